@@ -1,0 +1,41 @@
+#pragma once
+// A DOS file or device opened for writing by the translator. "CON" is the
+// screen, "PRN" the printer; any other name is a file. Every failure to open,
+// write or close ends the run with the run-time error of its DOS error number.
+
+#include <memory>
+#include <string_view>
+
+#include "translator/frontend/text.h"
+
+namespace platform {
+class DosFile;
+}
+
+namespace pelorin {
+
+inline constexpr std::string_view kPrinterName = "PRN";
+
+class OutputFile {
+public:
+    enum class Mode { create, append };
+
+    OutputFile(const Text& dosName, Mode mode);
+    ~OutputFile();  // closes without checking; call close() to have failures reported
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(std::string_view cp437);
+    // CR LF in files and on the printer, a line end of the terminal on the screen.
+    void lineEnd();
+    void writeLine(std::string_view cp437) {
+        write(cp437);
+        lineEnd();
+    }
+    void close();
+
+private:
+    std::unique_ptr<platform::DosFile> file_;
+};
+
+}  // namespace pelorin

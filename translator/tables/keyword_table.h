@@ -1,0 +1,21 @@
+#pragma once
+// A titled, ordered list of words, compared with sameText.
+
+#include <vector>
+
+#include "translator/frontend/text.h"
+
+namespace pelorin {
+
+struct KeywordTable {
+    Text title;
+    std::vector<Text> words;  // in the order added
+
+    void init(std::string_view newTitle);
+    void add(std::string_view word);  // unless an equal word is there
+    bool contains(std::string_view word) const;
+    bool isEmpty() const { return words.empty(); }
+    static void appendAll(const KeywordTable& source, KeywordTable& target);  // duplicates too
+};
+
+}  // namespace pelorin

@@ -1,0 +1,28 @@
+#pragma once
+// Names with a parameter or argument count: subroutines defined, calls made,
+// built-in functions.
+
+#include <cstdint>
+#include <vector>
+
+#include "translator/frontend/text.h"
+
+namespace pelorin {
+
+struct NameCountEntry {
+    Text name;
+    std::int16_t paramCount = 0;
+};
+
+struct NameCountTable {
+    Text title;
+    std::vector<NameCountEntry> entries;  // in the order added
+
+    void init(std::string_view newTitle);
+    void add(std::string_view name, std::int16_t count);  // unless this exact pair is there
+    bool containsPair(std::string_view name, std::int16_t count) const;
+    bool findCount(std::string_view name, std::int16_t& count) const;  // the first entry answers
+    bool isEmpty() const { return entries.empty(); }
+};
+
+}  // namespace pelorin
