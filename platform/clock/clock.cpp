@@ -25,7 +25,7 @@ DosDateTime fromTm(const std::tm& tm, int hundredths) {
 }
 
 class HostClock final : public Clock {
-public:
+  public:
     DosDateTime now() override {
         timespec ts{};
         clock_gettime(CLOCK_REALTIME, &ts);
@@ -46,7 +46,7 @@ std::optional<long long> sourceDateEpoch() {
 }
 
 class StampClock final : public Clock {
-public:
+  public:
     DosDateTime now() override {
         if (auto epoch = sourceDateEpoch()) {
             return toDosDateTime(Millis(std::chrono::seconds(*epoch)));
@@ -94,8 +94,12 @@ Clock& stampClock() {
 
 SimulatedClock::SimulatedClock(DosDateTime start) : instant_(fromDosDateTime(start)) {}
 
-DosDateTime SimulatedClock::now() { return toDosDateTime(instant_); }
+DosDateTime SimulatedClock::now() {
+    return toDosDateTime(instant_);
+}
 
-void SimulatedClock::set(DosDateTime at) { instant_ = fromDosDateTime(at); }
+void SimulatedClock::set(DosDateTime at) {
+    instant_ = fromDosDateTime(at);
+}
 
 }  // namespace platform

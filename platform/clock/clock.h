@@ -18,7 +18,7 @@ struct DosDateTime {
 };
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual DosDateTime now() = 0;
 };
@@ -36,14 +36,14 @@ DosDateTime toDosDateTime(std::chrono::sys_time<std::chrono::milliseconds> insta
 
 // A clock that only moves when told to, for tests of code that waits.
 class SimulatedClock final : public Clock {
-public:
+  public:
     explicit SimulatedClock(DosDateTime start = {});
     DosDateTime now() override;
     void advance(std::chrono::milliseconds step) { instant_ += step; }
     void set(DosDateTime at);
     std::chrono::sys_time<std::chrono::milliseconds> instant() const { return instant_; }
 
-private:
+  private:
     std::chrono::sys_time<std::chrono::milliseconds> instant_;
 };
 

@@ -22,8 +22,14 @@ TEST(Clock, SourceDateEpochFixesTheStampInUtc) {
 }
 
 TEST(Clock, SimulatedClockMovesOnlyWhenAdvanced) {
-    SimulatedClock clock({.year = 1991, .month = 12, .day = 31, .weekday = 2, .hour = 23,
-                          .minute = 59, .second = 59, .hundredths = 50});
+    SimulatedClock clock({.year = 1991,
+                          .month = 12,
+                          .day = 31,
+                          .weekday = 2,
+                          .hour = 23,
+                          .minute = 59,
+                          .second = 59,
+                          .hundredths = 50});
     EXPECT_EQ(clock.now().hundredths, 50);
     clock.advance(std::chrono::milliseconds(600));
     DosDateTime t = clock.now();

@@ -20,7 +20,7 @@
 namespace pelorin {
 
 class CharList {
-public:
+  public:
     // head and cursor become none, nonEmpty false.
     void clear();
 
@@ -53,13 +53,15 @@ public:
 
     // Every character from head, in order, as contiguous runs.
     void forEachRun(const std::function<void(std::string_view)>& visit) const;
+    // The same, stopping as soon as `visit` answers false.
+    void forEachRunUntil(const std::function<bool(std::string_view)>& visit) const;
 
     // The whole content as one string (tests, small lists).
     std::string contents() const;
 
     struct Node;
 
-private:
+  private:
     void freezeTail() const;
     void flattenInto(std::string& out) const;
 

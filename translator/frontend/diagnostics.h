@@ -19,7 +19,8 @@ struct RunEnd {
 inline constexpr int kErrorWindow = 40;
 
 // An empty line, the message, "-- Posizione Nel Testo --", the excerpt; exit 2.
-[[noreturn]] void reportError(const Scanner& at, std::string_view message, int window = kErrorWindow);
+[[noreturn]] void reportError(const Scanner& at, std::string_view message,
+                              int window = kErrorWindow);
 
 // Two empty lines, the message, one empty line; exit 2.
 [[noreturn]] void fatalScanError(std::string_view message);

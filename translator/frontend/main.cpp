@@ -1,4 +1,6 @@
 // Pelorin: translates a robot program into the controller's language.
 #include "translator/frontend/driver.h"
 
-int main(int argc, char** argv) { return pelorin::runPelorin(argc, argv); }
+int main(int argc, char** argv) {
+    return pelorin::runPelorin(argc, argv);
+}

@@ -4,6 +4,7 @@
 // write or close ends the run with the run-time error of its DOS error number.
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "translator/frontend/text.h"
@@ -17,7 +18,7 @@ namespace pelorin {
 inline constexpr std::string_view kPrinterName = "PRN";
 
 class OutputFile {
-public:
+  public:
     enum class Mode { create, append };
 
     OutputFile(const Text& dosName, Mode mode);
@@ -34,8 +35,11 @@ public:
     }
     void close();
 
-private:
+  private:
+    void flush();
+
     std::unique_ptr<platform::DosFile> file_;
+    std::string buffer_;
 };
 
 }  // namespace pelorin

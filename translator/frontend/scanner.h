@@ -44,7 +44,7 @@ struct Scanner {
         return position < source.size() ? source[position] : kEndMarker;
     }
 
-private:
+  private:
     void readIdentifier(std::size_t& position);
     void readNumber(std::size_t& position);
     void appendToSymbol(char c);

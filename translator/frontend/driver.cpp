@@ -1,0 +1,190 @@
+#include "translator/frontend/driver.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/console/console.h"
+#include "translator/frontend/char_list.h"
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/report.h"
+#include "translator/frontend/runtime_error.h"
+#include "translator/frontend/scanner.h"
+#include "translator/rules/rules.h"
+#include "translator/tables/listings.h"
+#include "translator/tables/tables.h"
+
+namespace pelorin {
+namespace {
+
+constexpr int kCtrlBreakExit = 255;
+
+struct Options {
+    bool print = false;      // P
+    bool variables = false;  // V
+    bool names = false;      // N
+    bool labels = false;     // L
+    bool anyListing() const { return variables || names || labels; }
+};
+
+void reportLines(std::initializer_list<std::string_view> lines) {
+    for (std::string_view line : lines) reportLine(line);
+}
+
+void writeBanner() {
+    reportLines({"==========Pelorin versione 1.0 Aprile 1991==========", "", std::string(52, '-'),
+                 "               Pelorin -h per aiuto ", std::string(52, '=')});
+}
+
+void writeHelp() {
+    reportLines({" ============= Pelorin versione 1.0 Aprile 1991 ==============", "",
+                 "     Utilizzo: PELORIN ((-(H\xB3PVNL filein))\xB3 fileout [fileout])", "",
+                 " H Aiuto", " P Stampa", " V Tabella variabili ", " N Tabella Nomi Subroutines ",
+                 " L Tabella Nomi Labels ", "", " Esempi:  Pelorin -h",
+                 "          Pelorin -p bricot.pas ", "          Pelorin bricot.pas bricot.kvl",
+                 "          Pelorin bricot.pas ", "          Pelorin -pvnl bricot.pas ",
+                 "          Pelorin -pvnl bricot.pas bricot.pas",
+                 "          Pelorin -pvnl bricot.pas bricot.pas bricot.pas", "",
+                 " " + std::string(63, '=')});
+}
+
+const std::string kSummaryHead = "--- Pelorin --------------------------";
+const std::string kSummaryFoot(38, '-');
+
+void writeSummary(const std::string& source, const std::string& outputLine,
+                  const std::string& extraLine = {}) {
+    reportLine(kSummaryHead);
+    reportLine(source + " <-- File sorgente");
+    reportLine(outputLine);
+    if (!extraLine.empty()) reportLine(extraLine);
+    reportLine(kSummaryFoot);
+}
+
+void listToPrinter(const Options& options) {
+    if (options.variables) listVariablesToPrinter(variableTable);
+    if (options.labels) listWordsToPrinter(LabelTable);
+    if (options.names) listCountsToPrinter(SubroutineTable);
+}
+
+void listToFile(const Options& options, const std::string& name) {
+    if (options.variables) listVariablesToFile(name, variableTable);
+    if (options.names) listCountsToFile(name, SubroutineTable);
+    if (options.labels) listWordsToFile(name, LabelTable);
+}
+
+char upperOf(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+int runShape(const std::vector<std::string>& params) {
+    const std::size_t count = params.size();
+    auto param = [&params](std::size_t n) {
+        return n <= params.size() ? params[n - 1] : std::string();
+    };
+    CharList output;
+
+    if (count > 0 && !params[0].empty() && params[0][0] == '-') {
+        const std::string& first = params[0];
+        if (first.size() > 1 && upperOf(first[1]) == 'H') {
+            writeHelp();
+            return 0;
+        }
+        Options options;
+        for (std::size_t i = 1; i < first.size(); ++i) {
+            switch (upperOf(first[i])) {
+                case 'P':
+                    options.print = true;
+                    break;
+                case 'V':
+                    options.variables = true;
+                    break;
+                case 'L':
+                    options.labels = true;
+                    break;
+                case 'N':
+                    options.names = true;
+                    break;
+                default:
+                    abortRun();
+            }
+        }
+        if (options.print) {
+            translateSource(param(2).c_str(), output);
+            writeToPrinter(output);
+            listToPrinter(options);
+            writeSummary(param(2), "Output su stampante");
+            return 0;
+        }
+        if (count == 2 || count == 3) {
+            const std::string outName = count == 3 ? param(3) : "CON";
+            translateSource(param(2).c_str(), output);
+            writeToFile(outName, output);
+            listToFile(options, outName);
+            writeSummary(param(2),
+                         outName + " <-- File pozzo " + (options.anyListing() ? "+ Tabelle" : ""));
+            return 0;
+        }
+        if (count == 4) {
+            translateSource(param(2).c_str(), output);
+            writeToFile(param(3), output);
+            listToFile(options, param(4));
+            writeSummary(param(2), param(3) + " <-- File pozzo ",
+                         options.anyListing() ? param(4) + " <-- File Tabelle " : "");
+            return 0;
+        }
+        abortRun();
+    }
+
+    if (count == 1) {
+        translateSource(param(1).c_str(), output);
+        writeToReport(output);
+        reportLine();
+        writeSummary(param(1), "Output Standard <-- File pozzo ");
+    } else if (count == 2) {
+        translateSource(param(1).c_str(), output);
+        writeToFile(param(2), output);
+        writeSummary(param(1), param(2) + " <-- File pozzo ");
+    } else if (count == 0) {
+        writeBanner();
+    }
+    return 0;
+}
+
+extern "C" void onCtrlBreak(int) {
+    _exit(kCtrlBreakExit);
+}
+
+}  // namespace
+
+void translateSource(const char* sourceName, CharList& output) {
+    scanner().openSource(sourceName);
+    scanner().peekSymbol();
+    output.clear();
+    output.appendText(" ");
+    r_prog(output);
+}
+
+int runPelorin(int argc, char** argv) {
+    std::signal(SIGINT, onCtrlBreak);
+    markStackBase();
+    int exitCode = 0;
+    try {
+        try {
+            buildTables();
+            platform::consoleClearScreen();
+            reportLine();
+            exitCode = runShape(std::vector<std::string>(argv + 1, argv + argc));
+        } catch (const std::bad_alloc&) {
+            runtimeError(kOutOfMemory, "out of memory");
+        }
+    } catch (const RunEnd& end) {
+        exitCode = end.exitCode;
+    }
+    platform::consoleFlush();
+    return exitCode;
+}
+
+}  // namespace pelorin

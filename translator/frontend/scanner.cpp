@@ -1,0 +1,146 @@
+#include "translator/frontend/scanner.h"
+
+#include "platform/files/dos_file.h"
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/runtime_error.h"
+
+namespace pelorin {
+
+bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
+
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+bool isSign(char c) {
+    return c == '+' || c == '-';
+}
+
+}  // namespace
+
+Scanner& scanner() {
+    static Scanner theScanner;
+    return theScanner;
+}
+
+void Scanner::openSource(const Text& name) {
+    std::string text;
+    int error = platform::readWholeFile(name, text);
+    if (error != 0) runtimeError(error, "cannot read " + name);
+    openText(std::move(text), name);
+}
+
+void Scanner::openText(std::string text, const Text& name) {
+    source = std::move(text);
+    sourceName = shortText(name);
+    cursor = symbolStart = symbolEnd = mark = 0;
+    symbolText.clear();
+    currentChar = at(0);
+}
+
+void Scanner::appendToSymbol(char c) {
+    if (symbolText.size() < kMaxTextLength) symbolText.push_back(c);
+}
+
+void Scanner::readIdentifier(std::size_t& position) {
+    while (isLetter(at(position)) || isDigit(at(position))) appendToSymbol(at(position++));
+}
+
+void Scanner::readNumber(std::size_t& position) {
+    appendToSymbol(at(position++));
+    while (isDigit(at(position))) appendToSymbol(at(position++));
+    if (at(position) == '.') {
+        appendToSymbol(at(position++));
+        while (isDigit(at(position))) appendToSymbol(at(position++));
+    } else if (isLetter(at(position))) {
+        fatalScanError("Kesmo-ps-numero --> Numero non corretto ");
+    }
+}
+
+void Scanner::peekSymbol() {
+    symbolText.clear();
+    while (isBlank(at(cursor))) ++cursor;
+    if (at(cursor) == kEndMarker) return;
+    symbolStart = cursor;
+    std::size_t position = cursor;
+    char first = at(position);
+    if (isLetter(first)) {
+        readIdentifier(position);
+    } else if (isDigit(first) || isSign(first)) {
+        readNumber(position);
+    } else {
+        appendToSymbol(first);
+        ++position;
+    }
+    while (isBlank(at(position))) ++position;
+    symbolEnd = position;
+    cursor = symbolStart;
+    mark = cursor;
+}
+
+void Scanner::acceptSymbol() {
+    peekSymbol();
+    if (at(cursor) != kEndMarker) cursor = symbolEnd;
+    currentChar = at(cursor);
+}
+
+void Scanner::skipChar() {
+    if (at(cursor) != kEndMarker) {
+        ++cursor;
+        while (isBlank(at(cursor))) ++cursor;
+    }
+    mark = cursor;
+    currentChar = at(cursor);
+}
+
+Text Scanner::lookAhead() {
+    const std::size_t savedCursor = cursor;
+    const std::size_t savedEnd = symbolEnd;
+    Text savedText = symbolText;
+    cursor = mark;
+    peekSymbol();
+    acceptSymbol();
+    peekSymbol();
+    mark = cursor;
+    Text result = symbolText;
+    cursor = savedCursor;
+    symbolEnd = savedEnd;
+    symbolText = std::move(savedText);
+    currentChar = at(cursor);
+    return result;
+}
+
+void Scanner::resetMark() {
+    mark = cursor;
+}
+
+Text Scanner::readComment() {
+    Text text;
+    std::size_t position = cursor + 1;
+    for (;;) {
+        char c = at(position);
+        if (c == '\r' || c == kEndMarker || c == kCtrlZ) break;
+        if (text.size() < kMaxTextLength) {  // a longer comment is kept as its first 255
+            if (c == '\n') {
+                text += "   ";
+            } else {
+                text.push_back(c);
+            }
+        }
+        ++position;
+    }
+    if (position > source.size()) position = source.size();
+    cursor = position;
+    currentChar = at(cursor);
+    return shortText(text);
+}
+
+}  // namespace pelorin

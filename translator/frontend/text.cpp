@@ -1,0 +1,68 @@
+#include "translator/frontend/text.h"
+
+#include <array>
+
+namespace pelorin {
+namespace {
+
+constexpr char upperOf(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+Text shortText(std::string_view text) {
+    return Text(text.substr(0, kMaxTextLength));
+}
+
+Text upperCase(std::string_view text) {
+    Text result(text);
+    for (char& c : result) c = upperOf(c);
+    return result;
+}
+
+bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    bool same = true;
+    for (std::size_t i = 0; i < a.size(); ++i) same &= upperOf(a[i]) == upperOf(b[i]);
+    return same;
+}
+
+Text decimalText(long value) {
+    return std::to_string(value);
+}
+
+Text weekdayName(int dayNumber) {
+    static const std::array<const char*, 7> names = {"Domenica",     "Luned\xA1",  "Marted\xA1",
+                                                     "Mercoled\xA1", "Gioved\xA1", "Venerd\xA1",
+                                                     "Sabato"};
+    return (dayNumber >= 0 && dayNumber < 7) ? names[static_cast<std::size_t>(dayNumber)] : "";
+}
+
+Text monthName(int monthNumber) {
+    static const std::array<const char*, 12> names = {
+        "Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
+        "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+    return (monthNumber >= 1 && monthNumber <= 12)
+               ? names[static_cast<std::size_t>(monthNumber - 1)]
+               : "";
+}
+
+Text dateText(const platform::DosDateTime& at) {
+    return weekdayName(at.weekday) + " " + decimalText(at.day) + " " + monthName(at.month) + " " +
+           decimalText(at.year);
+}
+
+Text timeText(const platform::DosDateTime& at) {
+    return decimalText(at.hour) + ":" + decimalText(at.minute) + ":" + decimalText(at.second);
+}
+
+Text dateText() {
+    return dateText(platform::stampClock().now());
+}
+
+Text timeText() {
+    return timeText(platform::stampClock().now());
+}
+
+}  // namespace pelorin

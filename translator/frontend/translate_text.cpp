@@ -1,0 +1,52 @@
+#include "translator/frontend/translate_text.h"
+
+#include <new>
+
+#include "translator/frontend/char_list.h"
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/driver.h"
+#include "translator/frontend/report.h"
+#include "translator/frontend/runtime_error.h"
+#include "translator/frontend/scanner.h"
+#include "translator/rules/rules.h"
+#include "translator/tables/tables.h"
+
+namespace pelorin {
+
+TranslationResult translateText(std::string_view source, const Text& sourceName) {
+    TranslationResult result;
+    setReportCapture(&result.report);
+    CharList output;
+    try {
+        markStackBase();
+        buildTables();
+        scanner().openText(std::string(source), sourceName);
+        scanner().peekSymbol();
+        output.clear();
+        output.appendText(" ");
+        r_prog(output);
+    } catch (const RunEnd& end) {
+        result.exitCode = end.exitCode;
+    } catch (const std::bad_alloc&) {
+        try {
+            runtimeError(kOutOfMemory, "out of memory");
+        } catch (const RunEnd& end) {
+            result.exitCode = end.exitCode;
+        }
+    }
+    setReportCapture(nullptr);
+    if (result.exitCode == 0) {
+        output.forEachRun([&result](std::string_view run) {
+            for (char c : run) {
+                if (c == kLineBreak) {
+                    result.output += "\r\n";
+                } else {
+                    result.output.push_back(c);
+                }
+            }
+        });
+    }
+    return result;
+}
+
+}  // namespace pelorin
