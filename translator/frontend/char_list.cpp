@@ -96,15 +96,19 @@ void CharList::flattenInto(std::string& out) const {
 }
 
 void CharList::insertAfterCursor(char character) {
-    appendText(std::string_view(&character, 1));
+    insertText(std::string_view(&character, 1), false);
 }
 
 void CharList::appendText(std::string_view text) {
+    insertText(text, true);
+}
+
+void CharList::insertText(std::string_view text, bool cursorFollows) {
     if (text.empty()) return;
     if (!nonEmpty_) {
         rope_.reset();
         tail_.assign(text);
-        cursor_ = text.size() - 1;
+        cursor_ = cursorFollows ? text.size() - 1 : 0;
         nonEmpty_ = true;
         return;
     }
@@ -120,7 +124,7 @@ void CharList::appendText(std::string_view text) {
     }
     const std::size_t offset = position - (rope_ ? rope_->length : 0);
     tail_.insert(offset, text);
-    cursor_ += text.size();
+    if (cursorFollows) cursor_ += text.size();
 }
 
 void CharList::advance() {

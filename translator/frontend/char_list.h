@@ -62,6 +62,7 @@ class CharList {
     struct Node;
 
   private:
+    void insertText(std::string_view text, bool cursorFollows);
     void freezeTail() const;
     void flattenInto(std::string& out) const;
 
