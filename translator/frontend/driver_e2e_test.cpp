@@ -1,0 +1,182 @@
+// The run shapes of the pelorin command, run as a user would run them.
+#include <gtest/gtest.h>
+
+#include "tests/support/run_program.h"
+
+namespace pelorin {
+namespace {
+
+using testsupport::runProgram;
+using testsupport::TempDir;
+
+const std::map<std::string, std::string> kFixedClock = {{"SOURCE_DATE_EPOCH", "670842303"}};
+const std::string kDate = "Venerd\xA1 5 Aprile 1991";
+const std::string kTime = "9:5:3";
+const std::string kDash38(38, '-');
+
+std::string minimalTranslation(const std::string& sourceName) {
+    return " -- Traduzione del file" + sourceName + "\r\n-- Data " + kDate + "\r\n-- Ora " + kTime +
+           "\r\n-- Dichiarazione delle variabili\r\n \r\n\r\n\r\n\r\n-- Programma "
+           "principale\r\n\r\n"
+           "DEMO: SUBR;    -- Main\r\nEND;  -- Main\r\n\r\n\r\n";
+}
+
+std::string fileListing(const std::string& title, const std::string& prefix = "-- Tabella :") {
+    return "\r\n\r\n-- " + kDate + "\r\n-- " + kTime + "\r\n" + prefix + title + "\r\n \r\n" +
+           title + " Vuota\r\n\r\n\r\n";
+}
+
+std::string summary(const std::string& source, const std::string& outputLine,
+                    const std::string& extra = {}) {
+    return "--- Pelorin --------------------------\n" + source + " <-- File sorgente\n" +
+           outputLine + "\n" + (extra.empty() ? "" : extra + "\n") + kDash38 + "\n";
+}
+
+class PelorinRun : public ::testing::Test {
+  protected:
+    void SetUp() override { dir.write("demo.src", "DEMO:\r\n#"); }
+    testsupport::ProgramRun run(const std::vector<std::string>& args,
+                                std::map<std::string, std::string> env = kFixedClock) {
+        return runProgram(PELORIN_BIN, args, dir.path(), env);
+    }
+    TempDir dir;
+};
+
+TEST_F(PelorinRun, BannerWithoutParameters) {
+    auto r = run({});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "\n==========Pelorin versione 1.0 Aprile 1991==========\n\n" +
+                            std::string(52, '-') + "\n               Pelorin -h per aiuto \n" +
+                            std::string(52, '=') + "\n");
+}
+
+TEST_F(PelorinRun, HelpOnlyAsTheFirstOptionLetter) {
+    for (std::string option : {"-h", "-H", "-hx"}) {
+        auto r = run({option, "whatever"});
+        EXPECT_EQ(r.exitCode, 0) << option;
+        EXPECT_EQ(r.output.substr(0, 64),
+                  "\n ============= Pelorin versione 1.0 Aprile 1991 ==============\n");
+        EXPECT_NE(
+            r.output.find("     Utilizzo: PELORIN ((-(H\xB3PVNL filein))\xB3 fileout [fileout])\n"),
+            std::string::npos);
+        EXPECT_NE(r.output.find("\n L Tabella Nomi Labels \n\n Esempi:  Pelorin -h\n"),
+                  std::string::npos);
+        EXPECT_TRUE(r.output.ends_with("bricot.pas bricot.pas\n\n " + std::string(63, '=') + "\n"));
+    }
+}
+
+TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndNoText) {
+    const std::vector<std::vector<std::string>> shapes = {
+        {"-ph", "demo.src"}, {"-q", "demo.src"}, {"-v"}, {"-v", "demo.src", "a", "b", "c"}};
+    for (const auto& args : shapes) {
+        auto r = run(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_EQ(r.output, "\n") << args[0];
+    }
+}
+
+TEST_F(PelorinRun, ThreePlainParametersDoNothing) {
+    auto r = run({"demo.src", "b", "c"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "\n");
+    EXPECT_FALSE(dir.exists("b"));
+}
+
+TEST_F(PelorinRun, TranslationToTheScreen) {
+    auto r = run({"demo.src"});
+    EXPECT_EQ(r.exitCode, 0);
+    std::string screen = minimalTranslation("demo.src");
+    for (std::size_t at; (at = screen.find("\r\n")) != std::string::npos;)
+        screen.replace(at, 2, "\n");
+    EXPECT_EQ(r.output,
+              "\n" + screen + "\n" + summary("demo.src", "Output Standard <-- File pozzo "));
+}
+
+TEST_F(PelorinRun, TranslationToAFile) {
+    auto r = run({"demo.src", "demo.out"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("demo.out"), minimalTranslation("demo.src"));
+    EXPECT_EQ(r.output, "\n" + summary("demo.src", "demo.out <-- File pozzo "));
+}
+
+TEST_F(PelorinRun, OptionsWithoutTablesFileAppendListingsToTheOutput) {
+    auto r = run({"-nl", "demo.src", "demo.out"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("demo.out"), minimalTranslation("demo.src") +
+                                        fileListing("Subroutine Table") +
+                                        fileListing("Label Table"));
+    EXPECT_EQ(r.output, "\n" + summary("demo.src", "demo.out <-- File pozzo + Tabelle"));
+}
+
+TEST_F(PelorinRun, VariableOptionAloneGoesToTheConsole) {
+    auto r = run({"-v", "demo.src"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.output.ends_with(summary("demo.src", "CON <-- File pozzo + Tabelle")))
+        << r.output;
+    EXPECT_NE(r.output.find("DEMO: SUBR;    -- Main\nEND;  -- Main\n"), std::string::npos);
+}
+
+TEST_F(PelorinRun, LoneDashSetsNoOption) {
+    auto r = run({"-", "demo.src", "demo.out"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("demo.out"), minimalTranslation("demo.src"));
+    EXPECT_EQ(r.output, "\n" + summary("demo.src", "demo.out <-- File pozzo "));
+}
+
+TEST_F(PelorinRun, TablesFileTakesTheListings) {
+    auto r = run({"-l", "demo.src", "demo.out", "demo.tab"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("demo.out"), minimalTranslation("demo.src"));
+    EXPECT_EQ(dir.read("demo.tab"), fileListing("Label Table"));
+    EXPECT_EQ(r.output,
+              "\n" + summary("demo.src", "demo.out <-- File pozzo ", "demo.tab <-- File Tabelle "));
+}
+
+TEST_F(PelorinRun, PrinterTakesEverything) {
+    auto env = kFixedClock;
+    env["DOS_PRN"] = dir.file("printer.out");
+    auto r = run({"-pl", "demo.src", "demo.out", "demo.tab"}, env);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_FALSE(dir.exists("demo.out"));
+    EXPECT_FALSE(dir.exists("demo.tab"));
+    EXPECT_EQ(dir.read("printer.out"), minimalTranslation("demo.src") + "\r\n\r\n" +
+                                           fileListing("Label Table", "Tabella : "));
+    EXPECT_EQ(r.output, "\n" + summary("demo.src", "Output su stampante"));
+}
+
+TEST_F(PelorinRun, PrinterWithoutSourceNameFails) {
+    auto env = kFixedClock;
+    env["DOS_PRN"] = dir.file("printer.out");
+    auto r = run({"-p"}, env);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("Runtime error "), std::string::npos);
+    EXPECT_FALSE(dir.exists("printer.out"));
+}
+
+TEST_F(PelorinRun, SyntaxErrorReportsAndWritesNothing) {
+    dir.write("bad.src", "DEMO;\r\nGRASP;\r\n#");
+    dir.write("kept.out", "old contents");
+    for (std::string out : {"new.out", "kept.out"}) {
+        auto r = run({"bad.src", out});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_EQ(r.output,
+                  "\n\nRegola r_prog: Atteso : \n-- Posizione Nel Testo --\nDEMO"
+                  "  <--  (* ERRORE *) -->  ;\r\nGRASP;\r\n#\n");
+    }
+    EXPECT_FALSE(dir.exists("new.out"));
+    EXPECT_EQ(dir.read("kept.out"), "old contents");
+}
+
+TEST_F(PelorinRun, MissingFilesAreRuntimeErrors) {
+    auto r = run({"nothing.src", "x.out"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("\nRuntime error 2"), std::string::npos);
+    r = run({"nofolder/nothing.src"});
+    EXPECT_EQ(r.exitCode, 3);
+    r = run({"demo.src", "nofolder/x.out"});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.output.find("Runtime error 3"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pelorin
