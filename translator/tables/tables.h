@@ -22,7 +22,9 @@ extern VariableTable variableTable;
 extern NameCountTable SubroutineTable;
 extern NameCountTable CalledTable;
 extern KeywordTable LabelTable;
-extern std::int16_t labelCounter;
+// Wider than the 16 bits of old: a long program's blocks need more than 32767
+// labels, and a wrapped counter would give negative and then repeated labels.
+extern std::int32_t labelCounter;
 
 // Builds (or builds anew) every table above and sets labelCounter to 0.
 void buildTables();

@@ -1,0 +1,67 @@
+// The program frame: head, declarations, the main body up to the end marker, and
+// the assembly of the whole controller-language program.
+
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
+#include "translator/rules/rules.h"
+#include "translator/tables/listings.h"
+#include "translator/tables/tables.h"
+
+namespace pelorin {
+
+void r_prog(CharList& target) {
+    Scanner& s = scanner();
+    CharList mainList;
+    CharList declarations;
+
+    s.peekSymbol();
+    mainList.appendText(s.symbolText);
+    s.acceptSymbol();
+    if (s.currentChar != ':') reportError(s, "Regola r_prog: Atteso : ");
+    mainList.appendText(": SUBR;    -- Main" + kBreakText);
+    s.skipChar();
+
+    s.peekSymbol();
+    r_decl(declarations);
+
+    // The body ends at the first symbol that opens neither a statement nor a
+    // subroutine: normally the end marker (or the end of the text).
+    for (;;) {
+        s.peekSymbol();
+        if (!statementTable.contains(s.symbolText) && !isLetter(s.currentChar)) break;
+        if (upperCase(s.symbolText) == "SUBR") {
+            r_subr(mainList);
+        } else {
+            r_statement(mainList);
+        }
+    }
+    mainList.appendText("END;  -- Main");
+
+    target.appendText("-- Traduzione del file" + s.sourceName + kBreakText);
+    target.appendText("-- Data " + dateText() + kBreakText);
+    target.appendText("-- Ora " + timeText() + kBreakText);
+    target.appendText("-- Dichiarazione delle variabili" + kBreakText);
+    emitStaticCounters(target);
+    joinList(declarations, target);
+    target.appendText(kBreakText + kBreakText + "-- Programma principale" + kBreakText +
+                      kBreakText);
+    joinList(mainList, target);
+    target.appendText(kBreakText + kBreakText + kBreakText);
+    target.appendText(checkCalls(SubroutineTable, CalledTable));
+    target.moveToEnd();
+}
+
+void emitStaticCounters(CharList& target) {
+    if (variableTable.isEmpty()) return;
+    target.appendText(kBreakText);
+    variableTable.rewind();
+    Text name;
+    bool defined = false;
+    TypeCode type = TypeCode::untyped;
+    while (variableTable.next(name, defined, type)) {
+        if (type == TypeCode::real) target.appendText(name + " : STATIC COUNTER;" + kBreakText);
+    }
+}
+
+}  // namespace pelorin

@@ -1,0 +1,151 @@
+// Statements: the dispatcher, assignments, subroutine calls, labels, comments.
+
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/runtime_error.h"
+#include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
+#include "translator/rules/rules.h"
+#include "translator/tables/tables.h"
+
+namespace pelorin {
+
+namespace {
+
+// A call argument that names a variable makes it known as a real; one that is
+// known already may be of any type (points and constants may be passed).
+void enterArgument(const Text& argument) {
+    if (!argument.empty() && isLetter(argument.front()) && !variableTable.contains(argument)) {
+        variableTable.add(argument, false, TypeCode::real);
+    }
+}
+
+}  // namespace
+
+void r_statement(CharList& target) {
+    guardStack();
+    Scanner& s = scanner();
+    if (blockTable.contains(s.symbolText)) {
+        r_Block(target);
+    } else if (commandTable.contains(s.symbolText)) {
+        r_Command(target);
+    } else if (isLetter(s.currentChar)) {
+        // Only the second symbol makes an assignment, only the first a label.
+        const Text first = s.lookAhead();
+        const Text second = s.lookAhead();
+        if (second == "=") {
+            r_Assignment(target);
+        } else if (first == ":") {
+            r_Label(target);
+        } else {
+            r_Call(target);
+        }
+    }
+    s.resetMark();
+}
+
+void r_Assignment(CharList& target) {
+    Scanner& s = scanner();
+    s.peekSymbol();
+    if (!isLetter(s.currentChar))
+        reportError(s, "Regola r_Assignment --> Atteso un identificatore ");
+    const Text name = s.symbolText;
+    if (!variableTable.contains(name)) {
+        variableTable.add(name, true, TypeCode::real);
+    } else if (variableTable.typeOf(name) != TypeCode::real) {
+        reportError(
+            s, "Regola r_Assignment --> Inferenza dei tipi: conflitto fra tipi; la variabile " +
+                   name + " \x8A gi\x85 stata usata con " + "tipo diverso ");
+    }
+
+    s.acceptSymbol();
+    s.peekSymbol();
+    if (s.symbolText != ":") reportError(s, "Regola r_Assignment --> Atteso un : ");
+    s.acceptSymbol();
+    s.peekSymbol();
+    if (s.symbolText != "=")
+        reportError(s, "Regola r_Assignment --> Il : deve essere seguito da =");
+    s.acceptSymbol();
+    CharList expression;
+    r_espr(expression);
+    s.peekSymbol();
+    if (s.symbolText != ";")
+        reportError(s, "Regola r_Assignment --> L'espressione deve essere terminata da ;");
+
+    target.appendText("SETC(");
+    target.appendText(name + ",");
+    joinList(expression, target);
+    target.appendText(");" + kBreakText + kBreakText);
+    s.acceptSymbol();
+    s.peekSymbol();
+}
+
+void r_Call(CharList& target) {
+    Scanner& s = scanner();
+    s.peekSymbol();
+    const Text name = s.symbolText;
+    s.acceptSymbol();
+
+    if (!isLetter(s.currentChar)) {
+        if (s.currentChar != ';') reportError(s, "Regola r_Call: Atteso un punto e virgola");
+        target.appendText(name + ";" + kBreakText);
+        s.skipChar();
+        s.peekSymbol();
+        CalledTable.add(name, 0);
+        return;
+    }
+
+    // The argument text is a list, not a 255-character text, so that a long
+    // argument list is never cut short.
+    CharList arguments;
+    arguments.appendText(" (");
+    std::int16_t count = 0;
+    s.peekSymbol();
+    arguments.appendText(s.symbolText);
+    ++count;
+    enterArgument(s.symbolText);
+    s.acceptSymbol();
+    while (s.currentChar == ',') {
+        s.skipChar();
+        s.peekSymbol();
+        arguments.appendText(",");
+        arguments.appendText(s.symbolText);
+        enterArgument(s.symbolText);
+        s.acceptSymbol();
+        ++count;
+    }
+    if (s.currentChar != ';') reportError(s, "Regola r_Call:  Atteso un ; in questa posizione ");
+    arguments.appendText(");" + kBreakText);
+    target.appendText(name);
+    joinList(arguments, target);
+    s.skipChar();
+    CalledTable.add(name, count);
+    // Like every other statement, leave the next symbol current: the THEN and
+    // ELSE parts of IF and the FOR body look at it without peeking.
+    s.peekSymbol();
+}
+
+void r_Label(CharList& target) {
+    Scanner& s = scanner();
+    s.peekSymbol();
+    const Text name = s.symbolText;
+    if (!LabelTable.contains(name)) LabelTable.add(upperCase(name));
+    target.appendText(name + ":" + kBreakText);
+    // The programmer sees the body translated so far, up to the new label.
+    writeToReport(target);
+    s.acceptSymbol();
+    s.peekSymbol();
+    s.acceptSymbol();
+    s.peekSymbol();
+}
+
+void r_commento(CharList& target) {
+    Scanner& s = scanner();
+    target.moveToEnd();
+    target.appendText("-- ");
+    target.moveToEnd();
+    target.appendText(s.readComment() + kBreakText);
+    target.moveToEnd();
+    s.skipChar();
+}
+
+}  // namespace pelorin

@@ -1,0 +1,94 @@
+// Subroutine definitions: SUBR name [PARAMETER a, b, ...]; body ENDSUBR.
+
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/runtime_error.h"
+#include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
+#include "translator/rules/rules.h"
+#include "translator/tables/tables.h"
+
+namespace pelorin {
+
+namespace {
+
+const Text kDashes(32, '-');
+
+// PARAMETER a, b, ...; as "(a,b,...);" and a line break. Returns the count.
+std::int16_t readParameters(CharList& parameters) {
+    Scanner& s = scanner();
+    s.acceptSymbol();
+    s.peekSymbol();
+    parameters.appendText("(");
+    CharList parameter;
+    readVariableName(parameter);
+    joinList(parameter, parameters);
+    std::int16_t count = 1;
+    while (s.currentChar == ',') {
+        parameters.moveToEnd();
+        parameters.appendText(",");
+        s.skipChar();
+        readVariableName(parameter);
+        joinList(parameter, parameters);
+        ++count;
+    }
+    if (s.currentChar != ';') {
+        reportError(s, "Regola r_subr --> Alla fine della lista dei  parametri ci vuole un ;");
+    }
+    return count;
+}
+
+}  // namespace
+
+void r_subr(CharList& target) {
+    guardStack();
+    Scanner& s = scanner();
+    s.acceptSymbol();
+    s.peekSymbol();
+
+    CharList name;
+    readSubroutineName(name);
+    const Text subroutineName = s.symbolText;
+
+    s.peekSymbol();
+    CharList parameters;
+    if (upperCase(s.symbolText) == "PARAMETER") {
+        const std::int16_t count = readParameters(parameters);
+        SubroutineTable.add(subroutineName, count);
+        parameters.moveToEnd();
+        parameters.appendText(");" + kBreakText);
+    } else {
+        SubroutineTable.add(subroutineName, 0);
+        // The head of a subroutine without parameters ends with ";" like the
+        // parameter list does; without it the head would run into the body.
+        if (s.currentChar != ';')
+            reportError(s, "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
+        parameters.appendText(";" + kBreakText);
+    }
+    s.acceptSymbol();  // the ";"
+    s.peekSymbol();
+
+    s.peekSymbol();
+    CharList body;
+    while (upperCase(s.symbolText) != "ENDSUBR" &&
+           (statementTable.contains(s.symbolText) || isLetter(s.currentChar))) {
+        r_statement(body);
+        s.peekSymbol();
+    }
+    if (upperCase(s.symbolText) != "ENDSUBR") reportError(s, "Regola r_Subr : Atteso ENDSUBR");
+    s.acceptSymbol();
+    s.peekSymbol();
+
+    target.appendText(kBreakText + kDashes + kBreakText + "--   Sottoprogramma ");
+    joinList(name, target);
+    target.appendText(kBreakText + kDashes + kBreakText);
+    joinList(name, target);
+    target.appendText(": SUBR");
+    joinList(parameters, target);
+    joinList(body, target);
+    target.appendText("END;  -- ");
+    joinList(name, target);
+    target.appendText(kBreakText + kBreakText + kBreakText);
+    target.moveToEnd();
+}
+
+}  // namespace pelorin

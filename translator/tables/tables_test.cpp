@@ -1,0 +1,177 @@
+// The keyword, name-count and variable tables, buildTables and newLabel.
+
+#include "translator/tables/tables.h"
+
+#include <gtest/gtest.h>
+
+namespace pelorin {
+namespace {
+
+using Words = std::vector<Text>;
+
+TEST(BuildTables, BuildsEveryTableInItsFixedOrder) {
+    buildTables();
+    EXPECT_EQ(statementTable.title, "Statement Table");
+    EXPECT_EQ(statementTable.words,
+              (Words{"if", "for", "GRASP", "RELEASE", "MOVETO", "GOTO", "DELAY", "SETPORT",
+                     "LINEAR", "SPEED", "DMOVETO", "WAITPORT", "!"}));
+    EXPECT_EQ(commandTable.words.size(), 11U);
+    EXPECT_EQ(blockTable.words, (Words{"if", "for"}));
+    EXPECT_EQ(comparatorTable.words, (Words{">", "<", "="}));
+    EXPECT_EQ(unaryOperatorTable.words,
+              (Words{"sin", "asin", "cos", "acos", "tan", "atan", "ln", "aln", "f"}));
+    EXPECT_EQ(oneArgFunctionTable.words, (Words{"f"}));
+    EXPECT_EQ(binaryOperatorTable.words, (Words{"-", "+", "*", "^", "/"}));
+    EXPECT_EQ(unaryOperatorTable.title, "Tabella Operatori Unari");
+    ASSERT_EQ(functionTable.entries.size(), 2U);
+    EXPECT_EQ(functionTable.entries[0].name, "PORTSTATUS");
+    EXPECT_EQ(functionTable.entries[0].paramCount, 2);
+    EXPECT_EQ(functionTable.entries[1].name, "FROMPT");
+    EXPECT_EQ(functionTable.entries[1].paramCount, 1);
+    EXPECT_EQ(variableTable.title, "Variable Table");
+    EXPECT_EQ(SubroutineTable.title, "Subroutine Table");
+    EXPECT_EQ(CalledTable.title, "Subroutine Called Table");
+    EXPECT_EQ(LabelTable.title, "Label Table");
+    EXPECT_TRUE(variableTable.isEmpty() && SubroutineTable.isEmpty() && CalledTable.isEmpty() &&
+                LabelTable.isEmpty());
+    EXPECT_EQ(labelCounter, 0);
+}
+
+TEST(BuildTables, IfExcludedTableHoldsTheLanguagesOwnWords) {
+    buildTables();
+    EXPECT_EQ(ifExcludedTable.title, "If Excluded Table");
+    EXPECT_EQ(ifExcludedTable.words.size(), 2U + 11U + 15U + 9U);
+    for (const char* word : {"IF",  "For",  "grasp",  "!",          "then",    "ELSE",      "ENDIF",
+                             "TO",  "STEP", "ENDFOR", "SUBR",       "ENDSUBR", "PARAMETER", "CONST",
+                             "VAR", "END",  "PT",     "PORTSTATUS", "FROMPT",  "sin",       "F"}) {
+        EXPECT_TRUE(ifExcludedTable.contains(word)) << word;
+    }
+    for (const char* word : {"x", "count", "UNTILGET", "THEN1"})
+        EXPECT_FALSE(ifExcludedTable.contains(word)) << word;
+}
+
+TEST(BuildTables, BuildingAgainStartsFromEmptyTables) {
+    buildTables();
+    variableTable.add("x", true, TypeCode::real);
+    LabelTable.add("HERE");
+    newLabel();
+    buildTables();
+    EXPECT_TRUE(variableTable.isEmpty());
+    EXPECT_TRUE(LabelTable.isEmpty());
+    EXPECT_EQ(commandTable.words.size(), 11U);
+    EXPECT_EQ(labelCounter, 0);
+}
+
+TEST(KeywordTable, LooksWordsUpWithoutRegardToTheCaseOfAToZ) {
+    buildTables();
+    EXPECT_TRUE(commandTable.contains("grasp"));
+    EXPECT_TRUE(blockTable.contains("IF"));
+    EXPECT_FALSE(comparatorTable.contains(">="));
+    EXPECT_TRUE(binaryOperatorTable.contains("-"));
+    EXPECT_FALSE(binaryOperatorTable.contains("--"));
+    EXPECT_FALSE(commandTable.contains(""));
+
+    KeywordTable table;
+    table.init("T");
+    EXPECT_FALSE(table.contains("a"));
+    table.add("Citt\x85");
+    table.add("CITT\x85");
+    table.add("citt\x85");
+    EXPECT_EQ(table.words, (Words{"Citt\x85"}));
+    KeywordTable::appendAll(table, table);
+    EXPECT_EQ(table.words, (Words{"Citt\x85", "Citt\x85"}));
+}
+
+TEST(KeywordTable, LongWordsAreStoredAndComparedAsTheirFirst255Characters) {
+    KeywordTable table;
+    table.init(std::string(300, 't'));
+    EXPECT_EQ(table.title.size(), 255U);
+    table.add(std::string(300, 'w'));
+    ASSERT_EQ(table.words.size(), 1U);
+    EXPECT_EQ(table.words[0], std::string(255, 'w'));
+    EXPECT_TRUE(table.contains(std::string(255, 'W') + "xyz"));
+}
+
+TEST(VariableTable, TheFirstEntryOfANameAnswers) {
+    VariableTable table;
+    table.init("Variable Table");
+    bool defined = true;
+    TypeCode type = TypeCode::point;
+    EXPECT_EQ(table.typeOf("a"), TypeCode::untyped);
+    EXPECT_FALSE(table.lookup("a", defined, type));
+    EXPECT_TRUE(defined);
+    EXPECT_EQ(type, TypeCode::point);
+
+    table.add("Count", false, TypeCode::real);
+    table.add("COUNT", true, TypeCode::point);
+    table.add("count1", true, TypeCode::constant);
+    EXPECT_TRUE(table.contains("count"));
+    EXPECT_EQ(table.typeOf("cOUNT"), TypeCode::real);
+    EXPECT_TRUE(table.lookup("count", defined, type));
+    EXPECT_FALSE(defined);
+    EXPECT_EQ(type, TypeCode::real);
+    EXPECT_EQ(table.typeOf("count1"), TypeCode::constant);
+    EXPECT_FALSE(table.contains("count2"));
+}
+
+TEST(VariableTable, NextWalksTheEntriesInInsertionOrder) {
+    VariableTable table;
+    table.init("Variable Table");
+    Text name = "unchanged";
+    bool defined = false;
+    TypeCode type = TypeCode::untyped;
+    table.rewind();
+    EXPECT_FALSE(table.next(name, defined, type));
+    EXPECT_EQ(name, "unchanged");
+
+    table.add("a", true, TypeCode::real);
+    table.add("b", false, TypeCode::point);
+    table.add("c", true, TypeCode::constant);
+    table.rewind();
+    Words names;
+    while (table.next(name, defined, type)) names.push_back(name);
+    EXPECT_EQ(names, (Words{"a", "b", "c"}));
+    EXPECT_EQ(type, TypeCode::constant);
+    table.rewind();
+    ASSERT_TRUE(table.next(name, defined, type));
+    EXPECT_EQ(name, "a");
+}
+
+TEST(NameCountTable, KeepsEachDistinctNameAndCountOnce) {
+    NameCountTable table;
+    table.init("Subroutine Table");
+    std::int16_t count = -1;
+    EXPECT_FALSE(table.findCount("presa", count));
+    EXPECT_EQ(count, -1);
+
+    table.add("Presa", 2);
+    table.add("PRESA", 2);
+    table.add("presa", 3);
+    ASSERT_EQ(table.entries.size(), 2U);
+    EXPECT_EQ(table.entries[0].name, "Presa");
+    EXPECT_EQ(table.entries[1].paramCount, 3);
+    EXPECT_TRUE(table.findCount("presa", count));
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(table.containsPair("PRESA", 3));
+    EXPECT_FALSE(table.containsPair("presa", 4));
+}
+
+TEST(NewLabel, CountsFromL0AndRecordsEachLabel) {
+    buildTables();
+    LabelTable.add("L1");
+    EXPECT_EQ(newLabel(), "L0");
+    EXPECT_EQ(newLabel(), "L1");
+    EXPECT_EQ(newLabel(), "L2");
+    EXPECT_EQ(LabelTable.words, (Words{"L1", "L0", "L2"}));
+    EXPECT_EQ(labelCounter, 3);
+}
+
+TEST(NewLabel, LabelsStayDistinctBeyondSixteenBits) {
+    buildTables();
+    labelCounter = 32767;
+    EXPECT_EQ(newLabel(), "L32767");
+    EXPECT_EQ(newLabel(), "L32768");
+}
+
+}  // namespace
+}  // namespace pelorin
