@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/serial/line_settings.h"
 #include "platform/serial/modem_registers.h"
 #include "platform/serial/serial_options.h"
 #include "platform/serial/serial_port.h"
@@ -90,87 +91,6 @@ void awaitLines(const SerialOptions& options, int fd) {
         if (!missing) return;
         poll(nullptr, 0, 10);
     }
-}
-
-speed_t speedCode(int speed) {
-    switch (speed) {
-        case 75:
-            return B75;
-        case 110:
-            return B110;
-        case 150:
-            return B150;
-        case 300:
-            return B300;
-        case 600:
-            return B600;
-        case 1200:
-            return B1200;
-        case 1800:
-            return B1800;
-        case 2400:
-            return B2400;
-        case 4800:
-            return B4800;
-        case 9600:
-            return B9600;
-        default:
-            return B19200;
-    }
-}
-
-tcflag_t sizeFlag(int dataBits) {
-    switch (dataBits) {
-        case 5:
-            return CS5;
-        case 6:
-            return CS6;
-        case 7:
-            return CS7;
-        default:
-            return CS8;
-    }
-}
-
-// Raw mode: every byte passes as it is (CR, LF, DC1, DC3 included), nothing is
-// echoed. Parity is generated but not checked, so a character with a parity
-// error is received like any other; line errors are counted by the driver.
-bool configure(int fd, const SerialOptions& options) {
-    termios settings{};
-    if (tcgetattr(fd, &settings) != 0) return false;
-    settings.c_iflag &= ~tcflag_t(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON |
-                                  IXOFF | IXANY | INPCK | IGNPAR);
-    settings.c_oflag &= ~tcflag_t(OPOST);
-    settings.c_lflag &= ~tcflag_t(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-    settings.c_cflag &= ~tcflag_t(CSIZE | PARENB | PARODD | CSTOPB);
-#if defined(CMSPAR)
-    settings.c_cflag &= ~tcflag_t(CMSPAR);
-#endif
-    settings.c_cflag |= sizeFlag(options.dataBits) | CREAD | CLOCAL;
-    switch (options.parity) {
-        case 'E':
-            settings.c_cflag |= PARENB;
-            break;
-        case 'O':
-            settings.c_cflag |= PARENB | PARODD;
-            break;
-#if defined(CMSPAR)
-        case 'M':
-            settings.c_cflag |= PARENB | PARODD | CMSPAR;
-            break;
-        case 'S':
-            settings.c_cflag |= PARENB | CMSPAR;
-            break;
-#endif
-        default:
-            break;
-    }
-    if (options.stopBits == 2) settings.c_cflag |= CSTOPB;
-    settings.c_cc[VMIN] = 0;
-    settings.c_cc[VTIME] = 0;
-    cfsetispeed(&settings, speedCode(options.speed));
-    cfsetospeed(&settings, speedCode(options.speed));
-    return tcsetattr(fd, TCSANOW, &settings) == 0;
 }
 
 // The driver's error counters, where the host keeps them (real serial devices
@@ -334,7 +254,7 @@ class HostSerialDevices final : public SerialDevices {
         int fd = ::open(devicePath(options.com).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
         if (fd < 0) throw SerialError(serial_errors::deviceUnavailable);
         auto port = std::make_unique<HostSerialPort>(fd, options);
-        if (!isatty(fd) || !configure(fd, options)) {
+        if (!isatty(fd) || !applyLineSettings(fd, options)) {
             throw SerialError(serial_errors::deviceUnavailable);
         }
         setOutputLines(fd, modem::dtr | modem::rts);

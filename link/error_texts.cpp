@@ -1,0 +1,73 @@
+#include "link/error_texts.h"
+
+#include <cerrno>
+
+namespace varlink {
+
+std::string_view errorText(int number) {
+    switch (number) {
+        case 6:
+            return "Overflow";
+        case 24:
+            return "Device Timeout";
+        case 25:
+            return "Device Fault";
+        case 52:
+            return "Bad file number";
+        case 53:
+            return "File not found";
+        case 55:
+            return "File already open";
+        case 57:
+            return "Device I/O Error";
+        case 61:
+            return "Disk full";
+        case 62:
+            return "Input past end";
+        case 64:
+            return "Bad file name";
+        case 67:
+            return "Too many files";
+        case 68:
+            return "Device Unavailable";
+        case 69:
+            return "Communication buffer overflow";
+        case 70:
+            return "Disk Write Protect";
+        case 71:
+            return "Disk not Ready";
+        case 72:
+            return "Disk Media Error";
+        default:
+            return "Unprintable error";
+    }
+}
+
+int fileErrorNumber(int hostErrno) {
+    switch (hostErrno) {
+        case ENOENT:
+            return errors::fileNotFound;
+        case ENAMETOOLONG:
+            return errors::badFileName;
+        case EMFILE:
+        case ENFILE:
+            return errors::tooManyFiles;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return errors::diskFull;
+        case EROFS:
+            return errors::diskWriteProtect;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return errors::pathFileAccessError;
+        case ENXIO:
+        case ENODEV:
+            return errors::diskNotReady;
+        default:
+            return errors::deviceIoError;
+    }
+}
+
+}  // namespace varlink
