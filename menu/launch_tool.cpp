@@ -1,0 +1,122 @@
+#include "menu/launch_tool.h"
+
+#include "menu/launch_table.h"
+#include "menu/menu_loop.h"
+#include "menu/menu_screen.h"
+#include "platform/dos/console_io.h"
+#include "platform/dos/dos_errors.h"
+#include "platform/dos/loader.h"
+#include "platform/dos/psp.h"
+
+namespace toolmenu {
+namespace {
+
+namespace dos = platform::dos;
+using platform::FarAddress;
+
+// Paragraphs the menu keeps at each launch: its PSP, its image and one more.
+constexpr std::uint16_t menuParagraphs = 0x10 + 0xD7 + 1;
+constexpr std::uint16_t diskErrorRecord = 22;
+constexpr std::uint16_t loadingRecord = 14;
+constexpr std::uint16_t diskErrorCode = 32;
+
+// toolReturn unwinds to the place where launchTool saved the menu's stack.
+struct ToolReturned {};
+
+std::uint16_t loadAttempt(ToolMenu& menu, const LaunchEntry& tool, dos::LoadParameterBlock& block) {
+    FarAddress savedInt24 = dos::getVector(menu.dos, 0x24);
+    dos::setVector(menu.dos, 0x24, menu.loadErrorHandlerAddress);
+    std::uint16_t error = dos::loadProgram(menu.dos, tool.programFile, block);
+    dos::consoleInputStatus(menu.dos);
+    dos::setVector(menu.dos, 0x24, savedInt24);
+    return error;
+}
+
+// The next drive of the search for a tool file, or false when all are tried.
+bool nextDrive(ToolMenu& menu) {
+    ++menu.retryCounter;
+    if (menu.retryCounter < menu.workingFloppyCount) {
+        dos::selectDrive(menu.dos, menu.retryCounter);
+        return true;
+    }
+    if (menu.workingFloppyCount == 1) {
+        // C: gets exactly one attempt.
+        dos::selectDrive(menu.dos, 2);
+        menu.workingFloppyCount = 3;
+        menu.retryCounter = 5;
+        return true;
+    }
+    return false;
+}
+
+void startTool(ToolMenu& menu, const LaunchEntry& tool, const dos::LoadParameterBlock& block) {
+    platform::RealModeMemory& memory = menu.dos.pc.memory;
+    menu.savedInt23 = dos::getVector(menu.dos, 0x23);
+    menu.stackSave.int24 = dos::getVector(menu.dos, 0x24);
+    menu.stackSave.int25 = dos::getVector(menu.dos, 0x25);
+    dos::selectDrive(menu.dos, menu.startDrive);
+    try {
+        auto child = static_cast<std::uint16_t>(block.initialEntry.segment - tool.pspDistance);
+        memory.writeFarPointer({child, dos::psp::terminateAddress}, menu.toolReturnAddress);
+        memory.writeFarPointer({child, dos::psp::ctrlBreakAddress}, menu.toolReturnAddress);
+        memory.writeByte({child, dos::psp::tailLength}, commandTailLength);
+        memory.write({child, dos::psp::tailText}, menu.commandTail);
+        dos::enterProgram(menu.dos, block.initialEntry, block.initialStack, child);
+    } catch (const ToolReturned&) {
+    }
+}
+
+}  // namespace
+
+LaunchOutcome launchTool(ToolMenu& menu, int choice) {
+    const LaunchEntry& tool = *launchEntryFor(choice);
+    menu.commandTail = commandTailFor(menu, choice);
+    dos::resizeMemoryBlock(menu.dos, menu.psp, menuParagraphs);
+    drawRecord(menu, loadingRecord, 22, 25, menu.attributes.loadingAttr);
+    dos::selectDrive(menu.dos, menu.menuDrive);
+    dos::LoadParameterBlock block;
+    while (true) {
+        std::uint16_t error = loadAttempt(menu, tool, block);
+        if (error == 0) break;
+        if (error == dos::errorFileNotFound) {
+            if (nextDrive(menu)) continue;
+            drawRecord(menu, tool.notFoundRecord, 22, 25, menu.attributes.errorAttr);
+            return LaunchOutcome::notLoaded;
+        }
+        if (error == diskErrorCode) {
+            drawRecord(menu, diskErrorRecord, 22, 25, menu.attributes.errorAttr);
+            return LaunchOutcome::notLoaded;
+        }
+        endMenu(menu);
+    }
+    startTool(menu, tool, block);
+    return LaunchOutcome::toolRan;
+}
+
+void loadErrorHandler(const platform::Registers& registers) {
+    auto code = static_cast<std::uint8_t>(registers.di & 0xFF);
+    bool notThere = code == dos::criticalDriveNotReady || code == 0x03;
+    dos::returnToInt21Caller(notThere ? dos::errorFileNotFound : diskErrorCode);
+}
+
+void toolReturn(ToolMenu& menu) {
+    // DOS has put back INT 23h and 24h from the tool's PSP (toolReturn and
+    // loadErrorHandler); the menu's own come back here.
+    dos::setVector(menu.dos, 0x25, menu.stackSave.int25);
+    dos::setVector(menu.dos, 0x24, menu.stackSave.int24);
+    dos::setVector(menu.dos, 0x23, menu.savedInt23);
+    throw ToolReturned{};
+}
+
+void installMenuRoutines(ToolMenu& menu) {
+    auto codeSegment = static_cast<std::uint16_t>(menu.psp + 0x10);
+    menu.toolReturnAddress = {codeSegment, 0x0120};
+    menu.loadErrorHandlerAddress = {codeSegment, 0x0160};
+    platform::FarCallbacks& routines = menu.dos.pc.callbacks;
+    routines.add(menu.toolReturnAddress, "toolReturn",
+                 [&menu](platform::Registers&) { toolReturn(menu); });
+    routines.add(menu.loadErrorHandlerAddress, "loadErrorHandler",
+                 [](platform::Registers& registers) { loadErrorHandler(registers); });
+}
+
+}  // namespace toolmenu
