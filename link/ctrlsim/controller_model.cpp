@@ -60,6 +60,9 @@ std::string withFault(const std::string& line, LineFault fault) {
         case LineFault::highCharacter:
             faulty[3] = static_cast<char>(0xB0);
             break;
+        case LineFault::foreignLine:
+            faulty[0] = 'X';
+            break;
         case LineFault::burst: {
             std::size_t fields = (line.size() - 7) / 8;
             faulty = dataLine(std::vector<std::string>(fields, "00000000")) + line;

@@ -28,6 +28,7 @@ enum class LineFault {
     badLength,      // one digit of data missing
     highCharacter,  // a data digit replaced by a character above 127
     burst,          // a decoy line of zeros and the real line in one burst
+    foreignLine,    // the line starts with "X" instead of "D"
 };
 
 struct ControllerConfig {
