@@ -1,12 +1,18 @@
 #include "translator/tables/keyword_table.h"
 
-#include <algorithm>
-
 namespace pelorin {
+
+namespace {
+
+// A function object rather than a function, so that the lookups inline it.
+constexpr auto wordOf = [](const Text& word) -> const Text& { return word; };
+
+}  // namespace
 
 void KeywordTable::init(std::string_view newTitle) {
     title = shortText(newTitle);
     words.clear();
+    index_.clear();
 }
 
 void KeywordTable::add(std::string_view word) {
@@ -15,9 +21,8 @@ void KeywordTable::add(std::string_view word) {
 
 bool KeywordTable::contains(std::string_view word) const {
     // Stored words are cut to 255 characters, so the word looked for is too.
-    const Text wanted = shortText(word);
-    return std::any_of(words.begin(), words.end(),
-                       [&](const Text& stored) { return sameText(stored, wanted); });
+    return firstNamed(words, index_, word.substr(0, kMaxTextLength), wordOf) !=
+           PositionIndex::kNone;
 }
 
 void KeywordTable::appendAll(const KeywordTable& source, KeywordTable& target) {

@@ -1,9 +1,11 @@
 #pragma once
 // A titled, ordered list of words, compared with sameText.
 
+#include <cstddef>
 #include <vector>
 
 #include "translator/frontend/text.h"
+#include "translator/tables/table_index.h"
 
 namespace pelorin {
 
@@ -16,6 +18,9 @@ struct KeywordTable {
     bool contains(std::string_view word) const;
     bool isEmpty() const { return words.empty(); }
     static void appendAll(const KeywordTable& source, KeywordTable& target);  // duplicates too
+
+    // Finds entries by name in long tables (table_index.h).
+    mutable PositionIndex index_;
 };
 
 }  // namespace pelorin

@@ -2,10 +2,12 @@
 // Names with a parameter or argument count: subroutines defined, calls made,
 // built-in functions.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "translator/frontend/text.h"
+#include "translator/tables/table_index.h"
 
 namespace pelorin {
 
@@ -23,6 +25,10 @@ struct NameCountTable {
     bool containsPair(std::string_view name, std::int16_t count) const;
     bool findCount(std::string_view name, std::int16_t& count) const;  // the first entry answers
     bool isEmpty() const { return entries.empty(); }
+
+    // Find entries by name, and by name and count, in long tables (table_index.h).
+    mutable PositionIndex index_;
+    mutable PositionIndex pairIndex_;
 };
 
 }  // namespace pelorin

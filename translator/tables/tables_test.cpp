@@ -175,3 +175,65 @@ TEST(NewLabel, LabelsStayDistinctBeyondSixteenBits) {
 
 }  // namespace
 }  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+// Long tables are looked up through an index; it must answer as the walk does.
+TEST(LongTables, AnswerLikeShortOnes) {
+    VariableTable variables;
+    variables.init("Variable Table");
+    NameCountTable counts;
+    counts.init("Subroutine Table");
+    KeywordTable words;
+    words.init("Label Table");
+    for (int i = 0; i < 1000; ++i) {
+        const Text name = "name" + std::to_string(i);
+        variables.add(name, i % 2 == 0, TypeCode::real);
+        if (i % 3 == 0)
+            variables.add(upperCase(name), true, TypeCode::point);  // a later entry never answers
+        counts.add(name, static_cast<std::int16_t>(i % 4));
+        counts.add(upperCase(name),
+                   static_cast<std::int16_t>(i % 4));  // the same pair: not stored again
+        counts.add(upperCase(name), 9);
+        words.add(name);
+        words.add(upperCase(name));
+    }
+    EXPECT_EQ(words.words.size(), 1000U);
+    EXPECT_EQ(counts.entries.size(), 2000U);
+    for (int i = 0; i < 1000; i += 7) {
+        const Text name = "NaMe" + std::to_string(i);
+        bool defined = false;
+        TypeCode type = TypeCode::untyped;
+        ASSERT_TRUE(variables.lookup(name, defined, type)) << name;
+        EXPECT_EQ(defined, i % 2 == 0);
+        EXPECT_EQ(type, TypeCode::real);
+        std::int16_t count = -1;
+        ASSERT_TRUE(counts.findCount(name, count));
+        EXPECT_EQ(count, i % 4);
+        EXPECT_TRUE(counts.containsPair(name, 9));
+        EXPECT_FALSE(counts.containsPair(name, 5));
+        EXPECT_TRUE(words.contains(name));
+    }
+    EXPECT_FALSE(variables.contains("name1000"));
+    EXPECT_FALSE(words.contains("name"));
+
+    // Building anew forgets the old entries, whatever is added after.
+    variables.init("Variable Table");
+    for (int i = 0; i < 2000; ++i)
+        variables.add("other" + std::to_string(i), false, TypeCode::point);
+    EXPECT_FALSE(variables.contains("name5"));
+    EXPECT_EQ(variables.typeOf("OTHER1999"), TypeCode::point);
+}
+
+TEST(LongTables, GeneratedLabelsNeverRepeatAProgrammersLabel) {
+    buildTables();
+    LabelTable.add("L40");
+    for (int i = 0; i < 100; ++i) newLabel();
+    EXPECT_EQ(LabelTable.words.size(), 100U);
+    EXPECT_EQ(LabelTable.words[0], "L40");
+    EXPECT_EQ(LabelTable.words[41], "L41");
+}
+
+}  // namespace
+}  // namespace pelorin

@@ -4,12 +4,13 @@ namespace pelorin {
 
 namespace {
 
-const VariableEntry* firstEntry(const std::vector<VariableEntry>& entries, std::string_view name) {
-    const Text wanted = shortText(name);
-    for (const VariableEntry& entry : entries) {
-        if (sameText(entry.name, wanted)) return &entry;
-    }
-    return nullptr;
+// A function object rather than a function, so that the lookups inline it.
+constexpr auto nameOf = [](const VariableEntry& entry) -> const Text& { return entry.name; };
+
+const VariableEntry* firstEntry(const VariableTable& table, std::string_view name) {
+    const std::size_t at =
+        firstNamed(table.entries, table.index_, name.substr(0, kMaxTextLength), nameOf);
+    return at != PositionIndex::kNone ? &table.entries[at] : nullptr;
 }
 
 }  // namespace
@@ -17,6 +18,7 @@ const VariableEntry* firstEntry(const std::vector<VariableEntry>& entries, std::
 void VariableTable::init(std::string_view newTitle) {
     title = shortText(newTitle);
     entries.clear();
+    index_.clear();
     cursor = 0;
 }
 
@@ -25,16 +27,16 @@ void VariableTable::add(std::string_view name, bool defined, TypeCode type) {
 }
 
 bool VariableTable::contains(std::string_view name) const {
-    return firstEntry(entries, name) != nullptr;
+    return firstEntry(*this, name) != nullptr;
 }
 
 TypeCode VariableTable::typeOf(std::string_view name) const {
-    const VariableEntry* entry = firstEntry(entries, name);
+    const VariableEntry* entry = firstEntry(*this, name);
     return entry != nullptr ? entry->type : TypeCode::untyped;
 }
 
 bool VariableTable::lookup(std::string_view name, bool& defined, TypeCode& type) const {
-    const VariableEntry* entry = firstEntry(entries, name);
+    const VariableEntry* entry = firstEntry(*this, name);
     if (entry == nullptr) return false;
     defined = entry->defined;
     type = entry->type;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "translator/frontend/text.h"
+#include "translator/tables/table_index.h"
 
 namespace pelorin {
 
@@ -30,6 +31,9 @@ struct VariableTable {
     bool isEmpty() const { return entries.empty(); }
     void rewind() { cursor = 0; }
     bool next(Text& name, bool& defined, TypeCode& type);
+
+    // Finds entries by name in long tables (table_index.h).
+    mutable PositionIndex index_;
 };
 
 }  // namespace pelorin
