@@ -19,25 +19,18 @@ std::string declarationsOf(const std::string& output) {
 }
 
 TEST_F(DeclarationsTest, DeclarationsAreWrittenAsNewLines) {
-    struct Case {
-        const char* declarations;
-        const char* text;
-    };
-    for (const Case& c : {
-             Case{"CONST A 10; END", "A :  NEW 10 ;\r\n"},
-             Case{"const a -2.5 ; end", "a :  NEW -2.5 ;\r\n"},
-             Case{"CONST P pt( -1 . 5 , 2,3,4); END", "P :  NEW pt(-1.5, 2, 3, 4);\r\n"},
-             Case{"CONST P PT(,,,); END", "P :  NEW PT(, , , );\r\n"},
-             Case{"CONST P PT(+1\r\n2, 3., .5, 0); END", "P :  NEW PT(+12, 3., .5, 0);\r\n"},
-             Case{"CONST END VAR END", ""},
-             Case{"VAR A; B; END", "  "},
-             Case{"CONST K 1; END VAR N; END", "K :  NEW 1 ;\r\n "},
-         }) {
-        SCOPED_TRACE(c.declarations);
-        const TranslationResult result = translateText(program(c.declarations));
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(declarationsOf(result.output), c.text);
-    }
+    expectTranslations(
+        {
+            {"CONST A 10; END", "A :  NEW 10 ;\r\n"},
+            {"const a -2.5 ; end", "a :  NEW -2.5 ;\r\n"},
+            {"CONST P pt( -1 . 5 , 2,3,4); END", "P :  NEW pt(-1.5, 2, 3, 4);\r\n"},
+            {"CONST P PT(,,,); END", "P :  NEW PT(, , , );\r\n"},
+            {"CONST P PT(+1\r\n2, 3., .5, 0); END", "P :  NEW PT(+12, 3., .5, 0);\r\n"},
+            {"CONST END VAR END", ""},
+            {"VAR A; B; END", "  "},
+            {"CONST K 1; END VAR N; END", "K :  NEW 1 ;\r\n "},
+        },
+        declarationsOf);
 }
 
 TEST_F(DeclarationsTest, DeclarationsEnterTheirNamesWithTheirTypes) {

@@ -75,42 +75,26 @@ TEST_F(ProgramTest, StaticCountersDeclareEveryRealNameInTheOrderFirstMet) {
 }
 
 TEST_F(ProgramTest, BodyEndsAtTheFirstSymbolThatOpensNothing) {
-    struct Case {
-        const char* body;
-        const char* mainText;
-    };
-    for (const Case& c : {
-             Case{"pick;\r\n5\r\nother;", "pick;\r\n"},
-             Case{"pick;\r\n; other;", "pick;\r\n"},
-             Case{"pick;\r\n! fine", "pick;\r\n--  fine\r\n"},
-             Case{"one;\r\nSUBR S; ENDSUBR\r\ntwo;",
-                  "one;\r\n\r\n--------------------------------\r\n--   Sottoprogramma S\r\n"
-                  "--------------------------------\r\nS: SUBR;\r\nEND;  -- S\r\n\r\n\r\ntwo;\r\n"},
-         }) {
-        SCOPED_TRACE(c.body);
-        const TranslationResult result = translateText(program(c.body));
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(mainBody(result.output), c.mainText);
-    }
+    expectTranslations({
+        {"pick;\r\n5\r\nother;", "pick;\r\n"},
+        {"pick;\r\n; other;", "pick;\r\n"},
+        {"pick;\r\n! fine", "pick;\r\n--  fine\r\n"},
+        {"one;\r\nSUBR S; ENDSUBR\r\ntwo;",
+         "one;\r\n\r\n--------------------------------\r\n--   Sottoprogramma S\r\n"
+         "--------------------------------\r\nS: SUBR;\r\nEND;  -- S\r\n\r\n\r\ntwo;\r\n"},
+    });
 }
 
 TEST_F(ProgramTest, CallCheckEndsAnOtherwiseCompleteTranslation) {
-    struct Case {
-        const char* body;
-        const char* lastLine;
-    };
-    for (const Case& c : {
-             Case{"SUBR Presa; ENDSUBR\r\nPresa;", ""},
-             Case{"GRAPS;", "--GRAPS --> non esiste; controllare la scrittura del nome"},
-             Case{"SUBR Presa PARAMETER a, b; ENDSUBR\r\nPresa x;",
-                  "Presa  chiamata con 1 parametri invece di 2"},
-         }) {
-        SCOPED_TRACE(c.body);
-        const TranslationResult result = translateText(program(c.body));
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(result.output.substr(result.output.rfind("END;  -- Main")),
-                  "END;  -- Main\r\n\r\n\r\n" + std::string(c.lastLine));
-    }
+    const std::string kEnd = "END;  -- Main\r\n\r\n\r\n";
+    expectTranslations(
+        {
+            {"SUBR Presa; ENDSUBR\r\nPresa;", kEnd},
+            {"GRAPS;", kEnd + "--GRAPS --> non esiste; controllare la scrittura del nome"},
+            {"SUBR Presa PARAMETER a, b; ENDSUBR\r\nPresa x;",
+             kEnd + "Presa  chiamata con 1 parametri invece di 2"},
+        },
+        fromMainEnd);
 }
 
 TEST_F(ProgramTest, HeadErrors) {

@@ -68,6 +68,31 @@ inline std::string withoutMark(std::string_view markedSource) {
     return source;
 }
 
+// A part of a translation's output, picked by a test.
+using OutputPart = std::string (*)(const std::string& output);
+
+// The end of the output from the Main END on.
+inline std::string fromMainEnd(const std::string& output) {
+    const std::size_t at = output.rfind("END;  -- Main");
+    return at == std::string::npos ? "<no main end in: " + output + ">" : output.substr(at);
+}
+
+struct TranslationCase {
+    std::string source;  // a whole program, or a body for program() when the test says so
+    std::string expected;
+};
+
+// Translates every case's program(body) and checks the part of the output that `part` picks.
+inline void expectTranslations(std::initializer_list<TranslationCase> cases,
+                               OutputPart part = mainBody) {
+    for (const TranslationCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        const TranslationResult result = translateText(program(c.source));
+        ASSERT_EQ(result.exitCode, 0) << result.report;
+        EXPECT_EQ(part(result.output), c.expected);
+    }
+}
+
 struct ErrorCase {
     const char* markedSource;
     const char* message;

@@ -9,27 +9,18 @@ namespace {
 using StatementsTest = TranslationTest;
 
 TEST_F(StatementsTest, StatementsAreTranslated) {
-    struct Case {
-        const char* body;
-        const char* mainText;
-    };
-    for (const Case& c : {
-             Case{"speed1 := v * 2 ;", "SETC(speed1,v*2);\r\n\r\n"},
-             Case{"x : = 1;", "SETC(x,1);\r\n\r\n"},
-             Case{"PICKUP ;", "PICKUP;\r\n"},
-             Case{"place a, 3 ;", "place (a,3);\r\n"},
-             Case{"place\r\n  a ,\r\n  b;", "place (a,b);\r\n"},
-             Case{"Start:", "Start:\r\n"},
-             Case{"x : y;", "x:\r\ny;\r\n"},
-             Case{"! pallet loop", "--  pallet loop\r\n"},
-             Case{"!first\nsecond\r\npick;", "-- first   second\r\npick;\r\n"},
-             Case{"pick;! end # pick;", "pick;\r\n--  end \r\n"},
-         }) {
-        SCOPED_TRACE(c.body);
-        const TranslationResult result = translateText(program(c.body));
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(mainBody(result.output), c.mainText);
-    }
+    expectTranslations({
+        {"speed1 := v * 2 ;", "SETC(speed1,v*2);\r\n\r\n"},
+        {"x : = 1;", "SETC(x,1);\r\n\r\n"},
+        {"PICKUP ;", "PICKUP;\r\n"},
+        {"place a, 3 ;", "place (a,3);\r\n"},
+        {"place\r\n  a ,\r\n  b;", "place (a,b);\r\n"},
+        {"Start:", "Start:\r\n"},
+        {"x : y;", "x:\r\ny;\r\n"},
+        {"! pallet loop", "--  pallet loop\r\n"},
+        {"!first\nsecond\r\npick;", "-- first   second\r\npick;\r\n"},
+        {"pick;! end # pick;", "pick;\r\n--  end \r\n"},
+    });
 }
 
 TEST_F(StatementsTest, ALongCommentIsCutTo255Characters) {

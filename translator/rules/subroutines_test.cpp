@@ -34,22 +34,12 @@ TEST_F(SubroutinesTest, DefinitionExampleIsTranslatedByteForByte) {
 }
 
 TEST_F(SubroutinesTest, HeadsAndBodies) {
-    struct Case {
-        const char* source;
-        std::string mainText;
-    };
-    for (const Case& c : {
-             Case{"SUBR Presa; ENDSUBR", definition("Presa", "Presa: SUBR;", "")},
-             Case{"subr Presa parameter a,b , c; endsubr",
-                  definition("Presa", "Presa: SUBR(a,b,c);", "")},
-             Case{"SUBR S;\r\n x := 1;\r\n here:\r\n go a;\r\n SUBR;\r\nEndSubr",
-                  definition("S", "S: SUBR;", "SETC(x,1);\r\n\r\nhere:\r\ngo (a);\r\nSUBR;\r\n")},
-         }) {
-        SCOPED_TRACE(c.source);
-        const TranslationResult result = translateText(program(c.source));
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(mainBody(result.output), c.mainText);
-    }
+    expectTranslations({
+        {"SUBR Presa; ENDSUBR", definition("Presa", "Presa: SUBR;", "")},
+        {"subr Presa parameter a,b , c; endsubr", definition("Presa", "Presa: SUBR(a,b,c);", "")},
+        {"SUBR S;\r\n x := 1;\r\n here:\r\n go a;\r\n SUBR;\r\nEndSubr",
+         definition("S", "S: SUBR;", "SETC(x,1);\r\n\r\nhere:\r\ngo (a);\r\nSUBR;\r\n")},
+    });
 }
 
 TEST_F(SubroutinesTest, EachNameAndCountIsRecordedOnce) {
