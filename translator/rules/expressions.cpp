@@ -124,12 +124,14 @@ void r_espr(CharList& target) {
     }
 
     // A plain operand: a name, a number, or whatever single symbol stands here.
-    s.peekSymbol();
+    // It is the symbol peeked above: peeking it again would change nothing.
     if (isLetter(s.currentChar)) {
         const Text& name = s.symbolText;
-        if (!variableTable.contains(name)) {
+        bool defined = false;
+        TypeCode type = TypeCode::untyped;
+        if (!variableTable.lookup(name, defined, type)) {
             variableTable.add(name, false, TypeCode::real);
-        } else if (variableTable.typeOf(name) != TypeCode::real) {
+        } else if (type != TypeCode::real) {
             reportError(
                 s, shortText("Inferenza Tipi : Conflitto di Tipi in r_espr -->variabile " + name));
         }
