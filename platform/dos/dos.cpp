@@ -101,17 +101,25 @@ BlockResult resizeMemoryBlock(Dos& dos, std::uint16_t segment, std::uint16_t par
     return resizeBlock(dos.arena, segment, paragraphs);
 }
 
-void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
+namespace {
+
+struct ExitAddresses {
+    FarAddress terminate;
+    FarAddress ctrlBreak;
+};
+
+// DOS's part of a program's end: the vectors that its PSP holds become the
+// system's again, its memory is freed, its parent becomes the running program.
+ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
     RealModeMemory& memory = dos.pc.memory;
     std::uint16_t ending = dos.currentPsp;
     dos.lastExitCode = how == Termination::normal      ? returnCode
                        : how == Termination::ctrlBreak ? ctrlBreakExitCode
                                                        : criticalErrorExitCode;
-    // The vectors that the program's PSP holds become the system's again.
-    FarAddress terminate = memory.readFarPointer(psp::field(ending, psp::terminateAddress));
-    FarAddress ctrlBreak = memory.readFarPointer(psp::field(ending, psp::ctrlBreakAddress));
-    setInterruptVector(memory, 0x22, terminate);
-    setInterruptVector(memory, 0x23, ctrlBreak);
+    ExitAddresses exit{memory.readFarPointer(psp::field(ending, psp::terminateAddress)),
+                       memory.readFarPointer(psp::field(ending, psp::ctrlBreakAddress))};
+    setInterruptVector(memory, 0x22, exit.terminate);
+    setInterruptVector(memory, 0x23, exit.ctrlBreak);
     setInterruptVector(memory, 0x24,
                        memory.readFarPointer(psp::field(ending, psp::criticalErrorAddress)));
     if (ending != dos.firstPsp) {
@@ -119,9 +127,16 @@ void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
         dos.currentPsp = memory.readWord(psp::field(ending, psp::parent));
     }
     std::erase_if(dos.loadedPrograms, [ending](const LoadedProgram& p) { return p.psp == ending; });
+    return exit;
+}
+
+}  // namespace
+
+void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
+    ExitAddresses exit = endRunningProgram(dos, returnCode, how);
     Registers registers;
     registers.ax = returnCode;
-    dos.pc.callbacks.jump(how == Termination::ctrlBreak ? ctrlBreak : terminate, registers);
+    dos.pc.callbacks.jump(exit.terminate, registers);
 }
 
 void enterProgram(Dos& dos, FarAddress entry, FarAddress /*stack*/, std::uint16_t /*es*/) {
@@ -139,7 +154,12 @@ void enterProgram(Dos& dos, FarAddress entry, FarAddress /*stack*/, std::uint16_
         directory ? *directory : std::filesystem::current_path();
     ChildRun run = dos.childStarter.run(program.hostFile, tail, workingDirectory);
     if (!run.failure.empty()) showStartFailure(dos, program.dosName, run.failure);
-    terminateProgram(dos, 0, run.brokenOff ? Termination::ctrlBreak : Termination::normal);
+    if (!run.brokenOff) terminateProgram(dos, 0, Termination::normal);
+    // Broken off: the program ends through DOS and control goes to the
+    // Ctrl-Break address in its PSP.
+    ExitAddresses exit = endRunningProgram(dos, 0, Termination::ctrlBreak);
+    Registers registers;
+    dos.pc.callbacks.jump(exit.ctrlBreak, registers);
 }
 
 void returnToInt21Caller(std::uint16_t ax) {

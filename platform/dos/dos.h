@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ struct Dos {
     MemoryArena arena;
     std::vector<LoadedProgram> loadedPrograms;
     int lastExitCode = 0;
+    // Told of every load call and the drive it looks on, for tests and tracing.
+    std::function<void(int drive, std::string_view fileName)> onLoadAttempt =
+        [](int, std::string_view) {};
 
     // DOS's own routines.
     FarAddress returnToHost;          // terminate address of the first program
@@ -83,11 +87,12 @@ BlockResult resizeMemoryBlock(Dos& dos, std::uint16_t segment, std::uint16_t par
 
 // Function 4Ch (and INT 20h, Ctrl-Break, a critical error's Abort): ends the
 // running program, takes back its memory and vectors, and passes control to
-// its terminate address (to its Ctrl-Break address when broken off).
+// the terminate address in its PSP.
 [[noreturn]] void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how);
 
 // A far jump to the entry point of a program that the loader has loaded: runs
-// it through the child starter, then ends it through DOS.
+// it through the child starter, then ends it through DOS; control goes to its
+// terminate address, or to its Ctrl-Break address when the user broke it off.
 [[noreturn]] void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es);
 
 // Used by an INT 24h handler that does not return to DOS: it drops DOS's frames

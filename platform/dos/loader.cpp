@@ -132,6 +132,7 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
 
 std::uint16_t loadProgram(Dos& dos, std::string_view fileName, LoadParameterBlock& block) {
     FileOnDrive where = splitDrive(dos, fileName);
+    dos.onLoadAttempt(where.drive, where.name);
     try {
         while (true) {
             auto directory = driveDirectory(dos, where.drive);
