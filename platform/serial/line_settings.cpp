@@ -82,7 +82,16 @@ bool applyLineSettings(int fd, const SerialOptions& options) {
     settings.c_cc[VTIME] = 0;
     cfsetispeed(&settings, speedCode(options.speed));
     cfsetospeed(&settings, speedCode(options.speed));
-    return tcsetattr(fd, TCSANOW, &settings) == 0;
+    if (tcsetattr(fd, TCSANOW, &settings) == 0) return true;
+    // Some devices cannot take every setting: a pseudo-terminal keeps its 8
+    // data bits and no parity, and the C library then reports failure. The
+    // line is usable as long as raw mode and the speed took.
+    termios applied{};
+    if (tcgetattr(fd, &applied) != 0) return false;
+    constexpr tcflag_t kLocal = ECHO | ICANON | ISIG | IEXTEN;
+    constexpr tcflag_t kInput = ICRNL | INLCR | IGNCR | IXON | IXOFF | ISTRIP;
+    return (applied.c_lflag & kLocal) == 0 && (applied.c_iflag & kInput) == 0 &&
+           (applied.c_oflag & OPOST) == 0 && cfgetospeed(&applied) == cfgetospeed(&settings);
 }
 
 }  // namespace platform
