@@ -9,18 +9,15 @@
 namespace pelorin {
 namespace {
 
+using testing::expectBodies;
+using testing::expectErrorsAt;
 using testing::mainBody;
 using testing::reportedMessage;
 using testing::textAtError;
 using testing::translateProgram;
 
-struct BodyCase {
-    const char* source;
-    const char* body;
-};
-
 TEST(RobotCommands, EachCommandsInstructions) {
-    const BodyCase cases[] = {
+    expectBodies({
         {"grasp;", "GRASP;\r\nDELAY(1.0);\r\n"},
         {"RELEASE ;", "RELEASE;\r\n"},
         {"CONST home PT(1,2,3,4); END MOVETO home;", "PMOVE(home);\r\n"},
@@ -52,13 +49,7 @@ TEST(RobotCommands, EachCommandsInstructions) {
         {"waitport 1 untilget 0 for 5;", "WAITI( 1, 0, 5 );\r\n"},
         {"WaitPort port UntilGet on For wait AndGoto Fail;", "WAITI( port, on, wait, Fail );\r\n"},
         {"SETPORT p, on;", "WRITEO(p, on);\r\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        const auto result = translateProgram(c.source);
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(mainBody(result), c.body);
-    }
+    });
 }
 
 TEST(RobotCommands, JumpTargetsAreRecordedOnce) {
@@ -81,11 +72,7 @@ TEST(RobotCommands, JumpTargetsAreRecordedOnce) {
 }
 
 TEST(RobotCommands, EveryMessageAtItsPosition) {
-    const struct {
-        const char* source;
-        const char* message;
-        const char* at;
-    } cases[] = {
+    expectErrorsAt({
         {"GRASP RELEASE;", "Regola r_Grasp : Manca il ; di chiusura", "RELEASE;"},
         {"RELEASE GRASP;", "Regola r_release : Atteso un ; di chiusura", "GRASP;"},
         {"MOVETO z GRASP;", "Regola r_Moveto: atteso un ; per finire la frase ", "GRASP;"},
@@ -130,15 +117,7 @@ TEST(RobotCommands, EveryMessageAtItsPosition) {
         {"WAITPORT 1 UNTILGET 0 FOR 5 GRASP;", "Regola r_WaitPort --> Manca ;", "GRASP;"},
         {"WAITPORT 1 UNTILGET 0 FOR 5 ANDGOTO out", "Regola r_WaitPort --> Manca ;", "#"},
         {"GRASP", "Regola r_Grasp : Manca il ; di chiusura", "#"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        const auto result = translateProgram(c.source);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.output, "");
-        EXPECT_EQ(reportedMessage(result), c.message);
-        EXPECT_EQ(textAtError(result).substr(0, std::string(c.at).size()), c.at);
-    }
+    });
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 namespace pelorin {
 namespace {
 
+using testing::expectErrorsAt;
 using testing::mainBody;
 using testing::reportedMessage;
 using testing::textAtError;
@@ -47,11 +48,7 @@ TEST(Conditions, TheNameIsOneRealWhateverItsCase) {
 }
 
 TEST(Conditions, EveryMessageAtItsPosition) {
-    const struct {
-        const char* source;
-        const char* message;
-        const char* at;
-    } cases[] = {
+    expectErrorsAt({
         {"IF 5 < x THEN GRASP; ENDIF", "Regola r_Comparazione --> Conflitto fra tipi", "5 < x"},
         {"IF (x) < 1 THEN GRASP; ENDIF", "Regola r_Comparazione --> Conflitto fra tipi", "(x)"},
         {"IF x * 5 THEN GRASP; ENDIF",
@@ -66,14 +63,7 @@ TEST(Conditions, EveryMessageAtItsPosition) {
          " INFERENZA TIPI : Conflitto tra variabili  in regola r_Comparazione: variabile k",
          "k > 1"},
         {"IF x > (1 THEN GRASP; ENDIF", "Regola r_espr : Attesa la parentesi )", "THEN"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        const auto result = translateProgram(c.source);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(reportedMessage(result), c.message);
-        EXPECT_EQ(textAtError(result).substr(0, std::string(c.at).size()), c.at);
-    }
+    });
 }
 
 }  // namespace

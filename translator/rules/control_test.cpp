@@ -9,20 +9,15 @@
 namespace pelorin {
 namespace {
 
+using testing::expectBodies;
+using testing::expectErrorsAt;
 using testing::mainBody;
 using testing::reportedMessage;
 using testing::textAtError;
 using testing::translateProgram;
+using testing::TranslationTest;
 
-class StampedClock : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        setenv("SOURCE_DATE_EPOCH", "670842303", 1);
-    }  // Friday 5 April 1991 9:05:03
-    void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
-};
-
-TEST_F(StampedClock, IfExamplesWholeProgram) {
+TEST_F(TranslationTest, IfExamplesWholeProgram) {
     const auto result = translateText(
         "P:\r\nIF x > 5 THEN GRASP; ELSE RELEASE; ENDIF\r\nIF n = 0 THEN n := 10; ENDIF\r\n#",
         "demo.src");
@@ -60,22 +55,8 @@ TEST_F(StampedClock, IfExamplesWholeProgram) {
               "\r\n");
 }
 
-struct BodyCase {
-    const char* source;
-    const char* body;
-};
-
-void expectBodies(const BodyCase* begin, const BodyCase* end) {
-    for (const BodyCase* c = begin; c != end; ++c) {
-        SCOPED_TRACE(c->source);
-        const auto result = translateProgram(c->source);
-        ASSERT_EQ(result.exitCode, 0) << result.report;
-        EXPECT_EQ(mainBody(result), c->body);
-    }
-}
-
 TEST(ControlStructures, BlocksBecomeLabelledBranches) {
-    const BodyCase cases[] = {
+    expectBodies({
         // Inner loop first: it is read, and numbered, before the outer one.
         {"FOR i = 1 TO 3 FOR j = 1 TO 2 STEP 1 GRASP; ENDFOR ENDFOR",
          " SETC(i,1);\r\n"
@@ -133,14 +114,13 @@ TEST(ControlStructures, BlocksBecomeLabelledBranches) {
          "GRASP;\r\nDELAY(1.0);\r\n SETC(i,1);\r\nL0:COMPC(i>2,L1);\r\n--  loop "
          "body\r\nRELEASE;\r\nSETC(i,i+1);\r\n"
          "BRANCH(L0);\r\nL1:\r\n"},
-    };
-    expectBodies(std::begin(cases), std::end(cases));
+    });
 }
 
 // A call with arguments leaves the next symbol current, as every statement does,
 // so THEN parts and loop bodies go on after it.
 TEST(ControlStructures, CallsWithArgumentsInsideBlocks) {
-    const BodyCase cases[] = {
+    expectBodies({
         {"IF x > 1 THEN foo a; ENDIF",
          "COMPC(  x > 1,L0);\r\n BRANCH(L1);\r\nL0:\r\nfoo (a);\r\nL1:\r\n"},
         {"IF x > 1 THEN foo a, 2; bar; ENDIF",
@@ -149,8 +129,7 @@ TEST(ControlStructures, CallsWithArgumentsInsideBlocks) {
          " SETC(k,1);\r\nL0:COMPC(k>3,L1);\r\nGRASP;\r\nDELAY(1.0);\r\npick "
          "(a);\r\nGRASP;\r\nDELAY(1.0);\r\n"
          "SETC(k,k+1);\r\nBRANCH(L0);\r\nL1:\r\n"},
-    };
-    expectBodies(std::begin(cases), std::end(cases));
+    });
 }
 
 TEST(ControlStructures, LabelsOfBlocksAreRecorded) {
@@ -162,14 +141,8 @@ TEST(ControlStructures, LabelsOfBlocksAreRecorded) {
     EXPECT_EQ(result.report, "here:\n");
 }
 
-struct ErrorCase {
-    const char* source;
-    const char* message;
-    const char* at;
-};
-
 TEST(ControlStructures, EveryMessageAtItsPosition) {
-    const ErrorCase cases[] = {
+    expectErrorsAt({
         {"IF x > 1 GRASP; ENDIF", "Regola r_IF: Atteso un THEN ", "GRASP;"},
         {"IF x > 1 THEN ENDIF", "Regola r_IF: Atteso ", "ENDIF"},
         {"IF x > 1 THEN ELSE GRASP; ENDIF", "Regola r_IF: Atteso ", "ELSE"},
@@ -197,15 +170,7 @@ TEST(ControlStructures, EveryMessageAtItsPosition) {
         // Any name goes on a THEN part: here the ENDFOR is read as a call.
         {"FOR i = 1 TO 3 GRASP; IF i > 1 THEN RELEASE; ENDFOR",
          "Regola r_Call: Atteso un punto e virgola", "#"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.source);
-        const auto result = translateProgram(c.source);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_EQ(result.output, "");
-        EXPECT_EQ(reportedMessage(result), c.message);
-        EXPECT_EQ(textAtError(result).substr(0, std::string(c.at).size()), c.at);
-    }
+    });
 }
 
 // No word of the language may be the variable of a condition.

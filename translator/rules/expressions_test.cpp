@@ -8,6 +8,7 @@
 namespace pelorin {
 namespace {
 
+using testing::expectErrorsAt;
 using testing::mainBody;
 using testing::reportedMessage;
 using testing::textAtError;
@@ -46,23 +47,8 @@ TEST(Expressions, CopiedWithoutBlanksInSourceOrder) {
     }
 }
 
-struct ErrorCase {
-    const char* source;   // a whole program body
-    const char* message;  // the report's message line
-    const char* at;       // how the source goes on from the error position
-};
-
-void expectError(const ErrorCase& c) {
-    SCOPED_TRACE(c.source);
-    const auto result = translateProgram(c.source);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.output, "");
-    EXPECT_EQ(reportedMessage(result), c.message);
-    EXPECT_EQ(textAtError(result).substr(0, std::string(c.at).size()), c.at);
-}
-
 TEST(Expressions, EveryMessageAtItsPosition) {
-    const ErrorCase cases[] = {
+    expectErrorsAt({
         {"x := (a + b;", "Regola r_espr : Attesa la parentesi )", ";"},
         {"x := sin x;", "Regola r_espr : Attesa ( dopo l'operatore unario", "x;"},
         {"x := sin(x;",
@@ -98,8 +84,7 @@ TEST(Expressions, EveryMessageAtItsPosition) {
         // A sign before a name is a number that goes wrong in the scanner.
         {"x := sin(x)+a;", "Kesmo-ps-numero --> Numero non corretto ", ""},
         {"x := -y;", "Kesmo-ps-numero --> Numero non corretto ", ""},
-    };
-    for (const auto& c : cases) expectError(c);
+    });
 }
 
 TEST(Expressions, OperandNamesBecomeRealsOnce) {
@@ -166,7 +151,7 @@ TEST(TypeInference, KnownNamesAcceptedWhereAnyTypeMayStand) {
 }
 
 TEST(TypeInference, KnownNamesOfTheWrongType) {
-    const ErrorCase cases[] = {
+    expectErrorsAt({
         {"CONST p PT(1,2,3,4); END x := p;",
          "Inferenza Tipi : Conflitto di Tipi in r_espr -->variabile p", "p;"},
         {"CONST p PT(1,2,3,4); END IF p > 1 THEN GRASP; ENDIF",
@@ -196,8 +181,7 @@ TEST(TypeInference, KnownNamesOfTheWrongType) {
          "Regola r_Moveto : Inferenza Tipi --> La variabile q \x8a gi\x85 stata usata con tipo "
          "diverso",
          "q;"},
-    };
-    for (const auto& c : cases) expectError(c);
+    });
 }
 
 TEST(Expressions, DeepNestingEndsWithTheStackError) {

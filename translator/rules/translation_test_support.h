@@ -1,27 +1,25 @@
 #pragma once
-// Helpers for the rules' tests: translate a small program in memory and pick
-// out the part a case is about, the Main body or the error that stopped it.
+// Tables of cases for the expression, condition, block and command rules: a
+// program body and the Main body it becomes, or the message it stops with and
+// how the source goes on from the error position.
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "translator/frontend/translate_text.h"
+#include "translator/rules/rules_test_support.h"
 
 namespace pelorin::testing {
 
-// "P:", the text, and the end marker on a line of its own.
-inline TranslationResult translateProgram(std::string_view text) {
-    return translateText("P:\r\n" + std::string(text) + "\r\n#");
+inline TranslationResult translateProgram(std::string_view body) {
+    return translateText(program(body));
 }
 
-// What the program's statements became: the lines between the Main head and
-// its END line (empty when the translation failed).
 inline std::string mainBody(const TranslationResult& result) {
-    const std::string head = "P: SUBR;    -- Main\r\n";
-    const auto from = result.output.find(head);
-    const auto to = result.output.rfind("END;  -- Main");
-    if (from == std::string::npos || to == std::string::npos || to < from + head.size()) return {};
-    return result.output.substr(from + head.size(), to - from - head.size());
+    return mainBody(result.output);
 }
 
 inline constexpr std::string_view kPositionLine = "\n-- Posizione Nel Testo --\n";
@@ -48,6 +46,37 @@ inline std::string textAtError(const TranslationResult& result) {
     std::string after = result.report.substr(marker + kErrorMarker.size());
     if (!after.empty() && after.back() == '\n') after.pop_back();
     return after;
+}
+
+struct BodyCase {
+    const char* source;  // a program body
+    const char* body;    // the Main body it becomes
+};
+
+inline void expectBodies(std::initializer_list<BodyCase> cases) {
+    for (const BodyCase& c : cases) {
+        SCOPED_TRACE(c.source);
+        const auto result = translateProgram(c.source);
+        ASSERT_EQ(result.exitCode, 0) << result.report;
+        EXPECT_EQ(mainBody(result), c.body);
+    }
+}
+
+struct PositionedError {
+    const char* source;   // a program body
+    const char* message;  // the report's message line
+    const char* at;       // how the source goes on from the error position
+};
+
+inline void expectErrorsAt(std::initializer_list<PositionedError> cases) {
+    for (const PositionedError& c : cases) {
+        SCOPED_TRACE(c.source);
+        const auto result = translateProgram(c.source);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(reportedMessage(result), c.message);
+        EXPECT_EQ(textAtError(result).substr(0, std::string_view(c.at).size()), c.at);
+    }
 }
 
 }  // namespace pelorin::testing
