@@ -4,13 +4,12 @@
 
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
 namespace {
-
-const Text kBreak(1, kLineBreak);
 
 bool beginsWithLetter(const Text& symbol) {
     return !symbol.empty() && isLetter(symbol.front());
@@ -21,11 +20,6 @@ void enterValueName(const Text& symbol) {
     if (beginsWithLetter(symbol) && !variableTable.contains(symbol)) {
         variableTable.add(symbol, false, TypeCode::real);
     }
-}
-
-void join(const CharList& source, CharList& target) {
-    CharList::appendList(source, target);
-    target.moveToEnd();
 }
 
 // MOVETO and DMOVETO of a name: a known point moves there, a new name is a real
@@ -50,7 +44,7 @@ void moveToName(CharList& target, const char* rule, const char* pointMove, const
     if (s.currentChar != ';') {
         reportError(s, "Regola r_Moveto: atteso un ; per finire la frase ");
     }
-    target.appendText(";" + kBreak);
+    target.appendText(";" + kBreakText);
     s.acceptSymbol();
     s.peekSymbol();
 }
@@ -60,7 +54,7 @@ void jointMove(CharList& target, const Text& value) {
     Scanner& s = scanner();
     target.appendText("ZMOVE( ");
     target.appendText(value);
-    target.appendText(" );" + kBreak);
+    target.appendText(" );" + kBreakText);
     s.peekSymbol();
     s.acceptSymbol();
 }
@@ -82,7 +76,7 @@ void timedValue(CharList& target, const char* prefix, const char* missingSemicol
     if (value.find('.') == Text::npos && !beginsWithLetter(value)) {
         target.appendText(".0");
     }
-    target.appendText(");" + kBreak);
+    target.appendText(");" + kBreakText);
     s.acceptSymbol();
     s.peekSymbol();
 }
@@ -159,7 +153,7 @@ void r_Grasp(CharList& target) {
     s.acceptSymbol();
     s.peekSymbol();
     // The gripper needs a moment to close before the arm moves on.
-    target.appendText("GRASP;" + kBreak + "DELAY(1.0);" + kBreak);
+    target.appendText("GRASP;" + kBreakText + "DELAY(1.0);" + kBreakText);
 }
 
 void r_release(CharList& target) {
@@ -169,7 +163,7 @@ void r_release(CharList& target) {
     if (s.currentChar != ';') {
         reportError(s, "Regola r_release : Atteso un ; di chiusura");
     }
-    target.appendText("RELEASE;" + kBreak);
+    target.appendText("RELEASE;" + kBreakText);
     s.acceptSymbol();
     s.peekSymbol();
 }
@@ -208,12 +202,12 @@ void r_Moveto(CharList& target) {
         target.appendText("PMOVE(pt( ");
         target.appendText(first);
         target.appendText(", ");
-        join(second, target);
+        joinList(second, target);
         target.appendText(", ");
-        join(third, target);
+        joinList(third, target);
         target.appendText(", ");
-        join(fourth, target);
-        target.appendText(" ));" + kBreak);
+        joinList(fourth, target);
+        target.appendText(" ));" + kBreakText);
         s.peekSymbol();
         s.skipChar();
     } else if (s.currentChar == ';') {
@@ -264,7 +258,7 @@ void r_DMoveto(CharList& target) {
         target.appendText(third);
         target.appendText(",");
         target.appendText(fourth);
-        target.appendText(" >);" + kBreak);
+        target.appendText(" >);" + kBreakText);
         s.acceptSymbol();
         s.peekSymbol();
     } else if (s.currentChar == ';') {
@@ -288,7 +282,7 @@ void r_Goto(CharList& target) {
     }
     target.appendText("BRANCH(");
     target.appendText(label);
-    target.appendText(");" + kBreak);
+    target.appendText(");" + kBreakText);
     s.acceptSymbol();
     s.peekSymbol();
 }
@@ -327,7 +321,7 @@ void SetPort(CharList& target) {
     target.appendText(port);
     target.appendText(", ");
     target.appendText(value);
-    target.appendText(");" + kBreak);
+    target.appendText(");" + kBreakText);
     s.acceptSymbol();
     s.peekSymbol();
 }
@@ -368,7 +362,7 @@ void r_WaitPort(CharList& target) {
     }
     s.acceptSymbol();
     s.peekSymbol();
-    target.appendText(" );" + kBreak);
+    target.appendText(" );" + kBreakText);
 }
 
 }  // namespace pelorin

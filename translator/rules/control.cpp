@@ -5,6 +5,7 @@
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/tables.h"
 
@@ -38,17 +39,12 @@ bool symbolIs(const char* upperWord) {
     return upperCase(scanner().symbolText) == upperWord;
 }
 
-void join(const CharList& source, CharList& target) {
-    CharList::appendList(source, target);
-    target.moveToEnd();
-}
-
 // One more statement of a branch, read on its own and joined to the branch.
 void readFurtherStatement(CharList& branch) {
     CharList scratch;
     scanner().resetMark();
     r_statement(scratch);
-    join(scratch, branch);
+    joinList(scratch, branch);
 }
 
 }  // namespace
@@ -121,13 +117,13 @@ void r_IF(CharList& target) {
     const Text thenLabel = newLabel();
     const Text endLabel = newLabel();
     target.appendText("COMPC(");
-    join(condition, target);
-    target.appendText("," + thenLabel + ");" + kLineBreak);
-    join(elsePart, target);
-    target.appendText("BRANCH(" + endLabel + ");" + kLineBreak);
-    target.appendText(thenLabel + ":" + kLineBreak);
-    join(thenPart, target);
-    target.appendText(endLabel + ":" + kLineBreak);
+    joinList(condition, target);
+    target.appendText("," + thenLabel + ");" + kBreakText);
+    joinList(elsePart, target);
+    target.appendText("BRANCH(" + endLabel + ");" + kBreakText);
+    target.appendText(thenLabel + ":" + kBreakText);
+    joinList(thenPart, target);
+    target.appendText(endLabel + ":" + kBreakText);
 }
 
 void r_For(CharList& target) {
@@ -182,23 +178,23 @@ void r_For(CharList& target) {
 
     const Text topLabel = newLabel();
     const Text endLabel = newLabel();
-    join(init, target);
+    joinList(init, target);
     target.appendText(topLabel + ":");
     target.appendText("COMPC(");
-    join(control, target);
+    joinList(control, target);
     target.appendText(">");
-    join(limit, target);
-    target.appendText("," + endLabel + ");" + kLineBreak);
-    join(body, target);
+    joinList(limit, target);
+    target.appendText("," + endLabel + ");" + kBreakText);
+    joinList(body, target);
     target.appendText("SETC(");
-    join(control, target);
+    joinList(control, target);
     target.appendText(",");
-    join(control, target);
+    joinList(control, target);
     target.appendText("+");
-    join(step, target);
-    target.appendText(Text(");") + kLineBreak);
-    target.appendText("BRANCH(" + topLabel + ");" + kLineBreak);
-    target.appendText(endLabel + ":" + kLineBreak);
+    joinList(step, target);
+    target.appendText(");" + kBreakText);
+    target.appendText("BRANCH(" + topLabel + ");" + kBreakText);
+    target.appendText(endLabel + ":" + kBreakText);
 }
 
 void r_Statement(CharList& init, CharList& control, CharList& start) {
@@ -224,10 +220,10 @@ void r_Statement(CharList& init, CharList& control, CharList& start) {
     r_espr(start);
 
     init.appendText("SETC(");
-    join(control, init);
+    joinList(control, init);
     init.appendText(",");
-    join(start, init);
-    init.appendText(Text(");") + kLineBreak);
+    joinList(start, init);
+    init.appendText(");" + kBreakText);
 }
 
 void r_For2(CharList& step) {

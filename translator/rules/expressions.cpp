@@ -6,6 +6,7 @@
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/tables.h"
 
@@ -16,8 +17,7 @@ namespace {
 void joinExpression(CharList& target) {
     CharList inner;
     r_espr(inner);
-    CharList::appendList(inner, target);
-    target.moveToEnd();
+    joinList(inner, target);
 }
 
 void reportCountMismatch(std::int16_t expected, const Text& given) {
