@@ -51,7 +51,7 @@ void scrollUp(Pc& pc, int lines, std::uint8_t fill, int top, int left, int botto
     for (int row = top; row <= bottom; ++row) {
         int source = row + lines;
         for (int column = left; column <= right; ++column) {
-            std::uint16_t cell = 0x20 | std::uint16_t{fill} << 8;
+            auto cell = static_cast<std::uint16_t>(0x20 | fill << 8);
             if (source <= bottom) cell = pc.memory.readWord(cellAt(pc, source, column));
             pc.memory.writeWord(cellAt(pc, row, column), cell);
         }
