@@ -34,6 +34,7 @@ bool convertToUtf8() {
 }  // namespace
 
 void consoleWrite(std::string_view cp437) {
+    if (cp437.empty()) return;
     if (convertToUtf8()) {
         std::string utf8 = cp437ToUtf8(cp437);
         std::fwrite(utf8.data(), 1, utf8.size(), stdout);

@@ -33,9 +33,10 @@ bool commandOnPath(const char* command) {
     std::string_view rest(path);
     while (!rest.empty()) {
         auto colon = rest.find(':');
-        std::string folder(rest.substr(0, colon));
-        if (folder.empty()) folder = ".";
-        std::string candidate = folder + "/" + command;
+        std::string_view folder = rest.substr(0, colon);
+        std::string candidate(folder.empty() ? std::string_view(".") : folder);
+        candidate.push_back('/');
+        candidate.append(command);
         if (access(candidate.c_str(), X_OK) == 0) return true;
         if (colon == std::string_view::npos) break;
         rest.remove_prefix(colon + 1);

@@ -25,7 +25,8 @@ std::uintptr_t here() {
 }  // namespace
 
 void runtimeError(int code, std::string_view detail) {
-    std::string line = "Runtime error " + std::to_string(code);
+    std::string line("Runtime error ");
+    line.append(std::to_string(code));
     if (!detail.empty()) {
         line += ": ";
         line += detail;
