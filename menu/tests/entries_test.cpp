@@ -18,6 +18,10 @@ struct EditCase {
     const char* third;
 };
 
+void PrintTo(const EditCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class EntryEditing : public ::testing::TestWithParam<EditCase> {};
 
 TEST_P(EntryEditing, KeepsTypedCharactersBlankPaddedAndEnterAloneKeepsTheValue) {

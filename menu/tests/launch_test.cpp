@@ -25,6 +25,10 @@ struct TailCase {
     std::string tail;
 };
 
+void PrintTo(const TailCase& c, std::ostream* out) {
+    *out << c.choice;
+}
+
 class CommandTails : public ::testing::TestWithParam<TailCase> {};
 
 TEST_P(CommandTails, ReachTheToolThroughItsOwnPsp) {
@@ -141,6 +145,10 @@ struct SearchCase {
     std::vector<int> attempts;
     bool found;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ToolSearch : public ::testing::TestWithParam<SearchCase> {};
 

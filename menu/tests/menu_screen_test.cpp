@@ -45,6 +45,10 @@ struct AdapterCase {
     std::uint16_t segment;
 };
 
+void PrintTo(const AdapterCase& c, std::ostream* out) {
+    *out << (c.monochrome ? "mono" : "colour");
+}
+
 class FirstScreen : public ::testing::TestWithParam<AdapterCase> {};
 
 TEST_P(FirstScreen, ShowsFrameTitleBannerAndMenuRecordsWithTheirAttributes) {

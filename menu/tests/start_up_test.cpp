@@ -16,6 +16,10 @@ struct SearchCase {
     int expectedMenuDrive;          // -1: found nowhere
 };
 
+void PrintTo(const SearchCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class MessageFileSearch : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(MessageFileSearch, TriesCurrentDriveThenTheDisketteDrivesThenCOnlyWithOneDiskette) {
@@ -101,6 +105,10 @@ struct CheckCase {
     int memoryKb;
     const char* message;  // empty: the menu runs
 };
+
+void PrintTo(const CheckCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StartUpChecks : public ::testing::TestWithParam<CheckCase> {};
 
