@@ -90,12 +90,12 @@ class Sender {
             if (queue_.empty()) return -1;
             auto now = Clock::now();
             Piece& piece = queue_.front();
+            // A character reaches the PC when its last bit has crossed the line.
             auto start = std::max(piece.due, lineFreeAt_);
-            if (start > now) return millisecondsUntil(start, now);
+            if (start + characterTime_ > now) return millisecondsUntil(start + characterTime_, now);
             std::size_t fits = piece.bytes.size();
             if (characterTime_.count() > 0) {
-                auto behind = static_cast<std::size_t>((now - start) / characterTime_) + 1;
-                fits = std::min(fits, behind);
+                fits = std::min(fits, static_cast<std::size_t>((now - start) / characterTime_));
             }
             ssize_t written = write(fd_, piece.bytes.data(), fits);
             if (written < 0) {

@@ -140,7 +140,7 @@ class HostSerialPort final : public SerialPort {
 
     std::string readWaiting(int n) override {
         requireOpen();
-        pull();
+        if (buffered() < static_cast<std::size_t>(std::max(n, 0))) pull();
         if (pendingError_ != 0) {
             int error = pendingError_;
             pendingError_ = 0;
@@ -209,10 +209,12 @@ class HostSerialPort final : public SerialPort {
         for (;;) {
             std::size_t room = static_cast<std::size_t>(options_.receiveBufferSize) - buffered();
             if (room == 0) break;
-            ssize_t got = ::read(fd_, chunk, std::min(room, sizeof chunk));
+            std::size_t want = std::min(room, sizeof chunk);
+            ssize_t got = ::read(fd_, chunk, want);
             if (got > 0) {
                 received_.append(chunk, static_cast<std::size_t>(got));
-                continue;
+                if (static_cast<std::size_t>(got) == want) continue;
+                break;  // the host had no more
             }
             if (got < 0 && errno == EINTR) continue;
             if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && !hungUp_) {
@@ -221,15 +223,16 @@ class HostSerialPort final : public SerialPort {
             }
             break;
         }
+        if (!counts_.known) return;  // the device keeps no counts (a pseudo-terminal)
         LineErrorCounts now = readLineErrorCounts(fd_);
-        if (now.known && counts_.known) {
+        if (now.known) {
             if (now.lineErrors != counts_.lineErrors) {
                 pendingError_ = serial_errors::deviceIoError;
             } else if (now.lost != counts_.lost && pendingError_ == 0) {
                 pendingError_ = serial_errors::bufferOverflow;
             }
+            counts_ = now;
         }
-        counts_ = now;
     }
 
     int fd_;
