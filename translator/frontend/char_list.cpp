@@ -139,6 +139,10 @@ void CharList::appendList(const CharList& source, CharList& target) {
     if (!target.nonEmpty_) abortRun();
     if (!source.nonEmpty_) return;
     if (&source == &target || source.length() < kShareThreshold) {
+        if (!source.rope_ && &source != &target) {
+            target.tail_.append(source.tail_);
+            return;
+        }
         std::string copy;
         source.flattenInto(copy);
         target.tail_.append(copy);

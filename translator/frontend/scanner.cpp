@@ -1,5 +1,7 @@
 #include "translator/frontend/scanner.h"
 
+#include <algorithm>
+
 #include "platform/files/dos_file.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/runtime_error.h"
@@ -26,8 +28,11 @@ bool isSign(char c) {
 
 }  // namespace
 
+namespace {
+Scanner theScanner;
+}  // namespace
+
 Scanner& scanner() {
-    static Scanner theScanner;
     return theScanner;
 }
 
@@ -44,25 +49,26 @@ void Scanner::openText(std::string text, const Text& name) {
     cursor = symbolStart = symbolEnd = mark = 0;
     symbolText.clear();
     currentChar = at(0);
-}
-
-void Scanner::appendToSymbol(char c) {
-    if (symbolText.size() < kMaxTextLength) symbolText.push_back(c);
+    recent_ = {};
+    nextRecent_ = 0;
 }
 
 void Scanner::readIdentifier(std::size_t& position) {
-    while (isLetter(at(position)) || isDigit(at(position))) appendToSymbol(at(position++));
+    const std::size_t start = position;
+    while (isLetter(at(position)) || isDigit(at(position))) ++position;
+    symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
 }
 
 void Scanner::readNumber(std::size_t& position) {
-    appendToSymbol(at(position++));
-    while (isDigit(at(position))) appendToSymbol(at(position++));
+    const std::size_t start = position++;
+    while (isDigit(at(position))) ++position;
     if (at(position) == '.') {
-        appendToSymbol(at(position++));
-        while (isDigit(at(position))) appendToSymbol(at(position++));
+        ++position;
+        while (isDigit(at(position))) ++position;
     } else if (isLetter(at(position))) {
         fatalScanError("Kesmo-ps-numero --> Numero non corretto ");
     }
+    symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
 }
 
 void Scanner::peekSymbol() {
@@ -70,6 +76,16 @@ void Scanner::peekSymbol() {
     while (isBlank(at(cursor))) ++cursor;
     if (at(cursor) == kEndMarker) return;
     symbolStart = cursor;
+    mark = cursor;
+    // The rules look at the same symbol several times (peek, then accept, and
+    // lookAhead over the next two): a symbol scanned lately is not scanned again.
+    for (const ScannedSymbol& seen : recent_) {
+        if (seen.start == cursor && seen.start != kNotScanned) {
+            symbolText = seen.text;
+            symbolEnd = seen.end;
+            return;
+        }
+    }
     std::size_t position = cursor;
     char first = at(position);
     if (isLetter(first)) {
@@ -77,13 +93,16 @@ void Scanner::peekSymbol() {
     } else if (isDigit(first) || isSign(first)) {
         readNumber(position);
     } else {
-        appendToSymbol(first);
+        symbolText.assign(1, first);
         ++position;
     }
     while (isBlank(at(position))) ++position;
     symbolEnd = position;
-    cursor = symbolStart;
-    mark = cursor;
+    ScannedSymbol& slot = recent_[nextRecent_];
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    slot.start = symbolStart;
+    slot.end = symbolEnd;
+    slot.text = symbolText;
 }
 
 void Scanner::acceptSymbol() {

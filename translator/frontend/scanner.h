@@ -2,6 +2,7 @@
 // The source scanner: the rules ask it, one step at a time, to look at, consume
 // or look past the symbols of the source text.
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -47,7 +48,15 @@ struct Scanner {
   private:
     void readIdentifier(std::size_t& position);
     void readNumber(std::size_t& position);
-    void appendToSymbol(char c);
+
+    static constexpr std::size_t kNotScanned = static_cast<std::size_t>(-1);
+    struct ScannedSymbol {
+        std::size_t start = kNotScanned;
+        std::size_t end = 0;
+        Text text;
+    };
+    std::array<ScannedSymbol, 4> recent_{};
+    std::size_t nextRecent_ = 0;
 };
 
 // The one scanner of a translation, shared by the driver and every rule.

@@ -23,9 +23,10 @@ Text upperCase(std::string_view text) {
 
 bool sameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
-    bool same = true;
-    for (std::size_t i = 0; i < a.size(); ++i) same &= upperOf(a[i]) == upperOf(b[i]);
-    return same;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperOf(a[i]) != upperOf(b[i])) return false;
+    }
+    return true;
 }
 
 Text decimalText(long value) {

@@ -1,6 +1,7 @@
 #pragma once
 // A titled, ordered list of words, compared with sameText.
 
+#include <bitset>
 #include <cstddef>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct KeywordTable {
 
     // Finds entries by name in long tables (table_index.h).
     mutable PositionIndex index_;
+    // The lengths of the words, so that most symbols are refused without a
+    // comparison: the rules look every symbol up in several small tables.
+    mutable std::bitset<kMaxTextLength + 1> lengths_;
+    mutable std::bitset<256> firstLetters_;  // upper-cased, as sameText compares
+    mutable std::size_t lengthsCovered_ = 0;
 };
 
 }  // namespace pelorin
