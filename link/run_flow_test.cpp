@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "link/link_test_fixture.h"
+#include "link/test_files.h"
 
 namespace varlink {
 namespace {
@@ -49,13 +50,10 @@ class RunFlow : public testing::LinkTest {
     ~RunFlow() override { fs::remove_all(directory); }
 
     void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(directory / name, std::ios::binary) << bytes;
+        varlink::testing::writeFileBytes(directory / name, bytes);
     }
     std::string readFile(const std::string& name) {
-        std::ifstream in(directory / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return varlink::testing::readFileBytes(directory / name);
     }
 
     void run() { runVarlink({devices, clock, screen, directory}); }

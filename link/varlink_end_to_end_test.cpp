@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "link/test_files.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -122,13 +124,10 @@ class VarlinkEndToEnd : public ::testing::Test {
     }
 
     void writeFile(const std::string& name, const std::string& bytes) {
-        std::ofstream(directory_ / name, std::ios::binary) << bytes;
+        varlink::testing::writeFileBytes(directory_ / name, bytes);
     }
     std::string readFile(const std::string& name) {
-        std::ifstream in(directory_ / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
+        return varlink::testing::readFileBytes(directory_ / name);
     }
 
     fs::path directory_;
