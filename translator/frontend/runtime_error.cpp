@@ -17,10 +17,8 @@ std::size_t stackBudget = 0;
 // What the deepest rule and the error report itself may still need.
 constexpr std::size_t kStackReserve = 256 * 1024;
 
-std::uintptr_t here() {
-    volatile char probe = 0;
-    return reinterpret_cast<std::uintptr_t>(&probe);
-}
+// The current depth of the stack, as the address of this call's frame.
+std::uintptr_t here() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
 }  // namespace
 
