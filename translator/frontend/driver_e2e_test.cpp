@@ -1,5 +1,10 @@
 // The run shapes of the pelorin command, run as a user would run them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/run_program.h"
 
@@ -176,6 +181,29 @@ TEST_F(PelorinRun, MissingFilesAreRuntimeErrors) {
     r = run({"demo.src", "nofolder/x.out"});
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.output.find("Runtime error 3"), std::string::npos);
+}
+
+TEST_F(PelorinRun, CtrlCEndsTheRunWithExitCode255) {
+    // The source is a pipe nobody writes to: pelorin waits in its read until
+    // the interrupt comes, and once our end is open it has surely started.
+    const std::string fifo = dir.file("wait.src");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        execl(PELORIN_BIN, PELORIN_BIN, fifo.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int writer = open(fifo.c_str(), O_WRONLY);
+    ASSERT_GE(writer, 0);
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
 }
 
 }  // namespace
