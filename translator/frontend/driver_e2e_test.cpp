@@ -183,6 +183,23 @@ TEST_F(PelorinRun, MissingFilesAreRuntimeErrors) {
     EXPECT_NE(r.output.find("Runtime error 3"), std::string::npos);
 }
 
+TEST_F(PelorinRun, RunningOutOfMemoryIsRuntimeError203) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+#else
+    std::string big = "BIG:\r\n";
+    for (int i = 0; i < 2000000; ++i) big += "xx := 1;\r\n";
+    big += "#";
+    dir.write("big.src", big);
+    auto r = runProgram(
+        "/bin/sh", {"-c", std::string("ulimit -v 40000; exec ") + PELORIN_BIN + " big.src big.out"},
+        dir.path());
+    EXPECT_EQ(r.exitCode, 203);
+    EXPECT_NE(r.output.find("\nRuntime error 203"), std::string::npos);
+    EXPECT_FALSE(dir.exists("big.out"));
+#endif
+}
+
 TEST_F(PelorinRun, CtrlCEndsTheRunWithExitCode255) {
     // The source is a pipe nobody writes to: pelorin waits in its read until
     // the interrupt comes, and once our end is open it has surely started.
