@@ -24,7 +24,7 @@ CPU_TARGET = 0.02
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    bin_dir = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "build", "bin")
+    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "build", "bin"))
     varlink = os.path.join(bin_dir, "varlink")
     ctrlsim = os.path.join(bin_dir, "ctrlsim")
     for program in (varlink, ctrlsim):
