@@ -114,6 +114,11 @@ void CharList::insertText(std::string_view text, bool cursorFollows) {
     }
     const std::size_t ropeLength = rope_ ? rope_->length : 0;
     const std::size_t position = cursor_ + 1;
+    if (position == ropeLength + tail_.size()) {  // the usual case: the cursor ends the list
+        tail_.append(text);
+        if (cursorFollows) cursor_ += text.size();
+        return;
+    }
     if (position < ropeLength) {
         // Inserting inside joined text: take the whole list into the tail first.
         std::string all;

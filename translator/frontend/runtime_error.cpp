@@ -18,7 +18,9 @@ std::size_t stackBudget = 0;
 constexpr std::size_t kStackReserve = 256 * 1024;
 
 // The current depth of the stack, as the address of this call's frame.
-std::uintptr_t here() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+std::uintptr_t here() {
+    return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+}
 
 }  // namespace
 

@@ -51,6 +51,7 @@ void Scanner::openText(std::string text, const Text& name) {
     currentChar = at(0);
     recent_ = {};
     nextRecent_ = 0;
+    textStart_ = kNotScanned;
 }
 
 void Scanner::readIdentifier(std::size_t& position) {
@@ -72,17 +73,26 @@ void Scanner::readNumber(std::size_t& position) {
 }
 
 void Scanner::peekSymbol() {
-    symbolText.clear();
     while (isBlank(at(cursor))) ++cursor;
-    if (at(cursor) == kEndMarker) return;
+    if (at(cursor) == kEndMarker) {
+        symbolText.clear();
+        textStart_ = kNotScanned;
+        return;
+    }
     symbolStart = cursor;
     mark = cursor;
+    if (textStart_ == cursor) {  // symbolText already holds this symbol
+        symbolEnd = textEnd_;
+        return;
+    }
     // The rules look at the same symbol several times (peek, then accept, and
     // lookAhead over the next two): a symbol scanned lately is not scanned again.
     for (const ScannedSymbol& seen : recent_) {
         if (seen.start == cursor && seen.start != kNotScanned) {
             symbolText = seen.text;
             symbolEnd = seen.end;
+            textStart_ = cursor;
+            textEnd_ = symbolEnd;
             return;
         }
     }
@@ -103,6 +113,8 @@ void Scanner::peekSymbol() {
     slot.start = symbolStart;
     slot.end = symbolEnd;
     slot.text = symbolText;
+    textStart_ = symbolStart;
+    textEnd_ = symbolEnd;
 }
 
 void Scanner::acceptSymbol() {
@@ -123,6 +135,8 @@ void Scanner::skipChar() {
 Text Scanner::lookAhead() {
     const std::size_t savedCursor = cursor;
     const std::size_t savedEnd = symbolEnd;
+    const std::size_t savedTextStart = textStart_;
+    const std::size_t savedTextEnd = textEnd_;
     Text savedText = symbolText;
     cursor = mark;
     peekSymbol();
@@ -133,6 +147,8 @@ Text Scanner::lookAhead() {
     cursor = savedCursor;
     symbolEnd = savedEnd;
     symbolText = std::move(savedText);
+    textStart_ = savedTextStart;
+    textEnd_ = savedTextEnd;
     currentChar = at(cursor);
     return result;
 }

@@ -57,6 +57,10 @@ struct Scanner {
     };
     std::array<ScannedSymbol, 4> recent_{};
     std::size_t nextRecent_ = 0;
+    // Where the symbol that symbolText holds starts and ends; kNotScanned when
+    // symbolText holds none.
+    std::size_t textStart_ = kNotScanned;
+    std::size_t textEnd_ = 0;
 };
 
 // The one scanner of a translation, shared by the driver and every rule.
