@@ -49,8 +49,6 @@ void Scanner::openText(std::string text, const Text& name) {
     cursor = symbolStart = symbolEnd = mark = 0;
     symbolText.clear();
     currentChar = at(0);
-    recent_ = {};
-    nextRecent_ = 0;
     textStart_ = kNotScanned;
 }
 
@@ -81,20 +79,11 @@ void Scanner::peekSymbol() {
     }
     symbolStart = cursor;
     mark = cursor;
-    if (textStart_ == cursor) {  // symbolText already holds this symbol
+    // The rules peek at a symbol several times before they accept it: the
+    // symbol that symbolText already holds is not scanned again.
+    if (textStart_ == cursor) {
         symbolEnd = textEnd_;
         return;
-    }
-    // The rules look at the same symbol several times (peek, then accept, and
-    // lookAhead over the next two): a symbol scanned lately is not scanned again.
-    for (const ScannedSymbol& seen : recent_) {
-        if (seen.start == cursor && seen.start != kNotScanned) {
-            symbolText = seen.text;
-            symbolEnd = seen.end;
-            textStart_ = cursor;
-            textEnd_ = symbolEnd;
-            return;
-        }
     }
     std::size_t position = cursor;
     char first = at(position);
@@ -108,11 +97,6 @@ void Scanner::peekSymbol() {
     }
     while (isBlank(at(position))) ++position;
     symbolEnd = position;
-    ScannedSymbol& slot = recent_[nextRecent_];
-    nextRecent_ = (nextRecent_ + 1) % recent_.size();
-    slot.start = symbolStart;
-    slot.end = symbolEnd;
-    slot.text = symbolText;
     textStart_ = symbolStart;
     textEnd_ = symbolEnd;
 }

@@ -2,7 +2,6 @@
 // The source scanner: the rules ask it, one step at a time, to look at, consume
 // or look past the symbols of the source text.
 
-#include <array>
 #include <cstddef>
 #include <string>
 
@@ -50,13 +49,6 @@ struct Scanner {
     void readNumber(std::size_t& position);
 
     static constexpr std::size_t kNotScanned = static_cast<std::size_t>(-1);
-    struct ScannedSymbol {
-        std::size_t start = kNotScanned;
-        std::size_t end = 0;
-        Text text;
-    };
-    std::array<ScannedSymbol, 4> recent_{};
-    std::size_t nextRecent_ = 0;
     // Where the symbol that symbolText holds starts and ends; kNotScanned when
     // symbolText holds none.
     std::size_t textStart_ = kNotScanned;

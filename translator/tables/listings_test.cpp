@@ -3,21 +3,18 @@
 #include "translator/tables/listings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "tests/support/run_program.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/report.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Friday 5 April 1991, 9:05:03 UTC, as the listings stamp it.
 const std::string kStamp = "-- Venerd\xA1 5 Aprile 1991\r\n-- 9:5:3\r\n";
@@ -26,29 +23,23 @@ class ListingsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         setenv("SOURCE_DATE_EPOCH", "670842303", 1);
-        char pattern[] = "/tmp/pelorin-listings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        printer_ = dir_ / "printer";
+        printer_ = dir_.file("printer");
         setenv("DOS_PRN", printer_.c_str(), 1);
         buildTables();
     }
-    void TearDown() override {
-        unsetenv("DOS_PRN");
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { unsetenv("DOS_PRN"); }
 
-    Text file(const char* name) const { return (dir_ / name).string(); }
+    Text file(const char* name) const { return dir_.file(name); }
 
-    static std::string contents(const fs::path& path) {
+    static std::string contents(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         return text.str();
     }
 
-    fs::path dir_;
-    fs::path printer_;
+    testsupport::TempDir dir_;
+    std::string printer_;
 };
 
 TEST_F(ListingsTest, AnEmptyTableListedToANewFile) {
