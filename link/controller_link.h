@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "link/seconds_timer.h"
-#include "platform/clock/clock.h"
-#include "platform/serial/serial_port.h"
+#include "platform/host/clock/clock.h"
+#include "platform/host/serial/serial_port.h"
 
 namespace varlink {
 

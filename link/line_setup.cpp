@@ -5,7 +5,7 @@
 
 #include "link/controller_link.h"
 #include "link/error_texts.h"
-#include "platform/serial/modem_registers.h"
+#include "platform/host/serial/modem_registers.h"
 
 namespace varlink {
 namespace {

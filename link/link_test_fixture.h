@@ -10,8 +10,8 @@
 
 #include "link/controller_link.h"
 #include "link/ctrlsim/controller_model.h"
-#include "platform/serial/modem_registers.h"
-#include "platform/serial/simulated_serial.h"
+#include "platform/host/serial/modem_registers.h"
+#include "platform/host/serial/simulated_serial.h"
 
 namespace varlink::testing {
 

@@ -11,7 +11,7 @@
 #include "link/error_texts.h"
 #include "link/number_format.h"
 #include "link/parameter_file.h"
-#include "platform/console/console.h"
+#include "platform/host/console/console.h"
 
 namespace varlink {
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "platform/clock/clock.h"
-#include "platform/serial/serial_port.h"
+#include "platform/host/clock/clock.h"
+#include "platform/host/serial/serial_port.h"
 
 namespace varlink {
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/clock/clock.h"
+#include "platform/host/clock/clock.h"
 
 namespace varlink {
 

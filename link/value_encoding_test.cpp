@@ -4,7 +4,7 @@
 
 #include "link/controller_link.h"
 #include "link/ctrlsim/controller_model.h"
-#include "platform/serial/simulated_serial.h"
+#include "platform/host/serial/simulated_serial.h"
 
 namespace varlink {
 namespace {

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "menu/menu_screen.h"
-#include "platform/dos/console_io.h"
-#include "platform/pc/bios_video.h"
+#include "platform/emulated/dos/console_io.h"
+#include "platform/emulated/pc/bios_video.h"
 
 namespace toolmenu {
 namespace {

@@ -3,10 +3,10 @@
 #include "menu/launch_table.h"
 #include "menu/menu_loop.h"
 #include "menu/menu_screen.h"
-#include "platform/dos/console_io.h"
-#include "platform/dos/dos_errors.h"
-#include "platform/dos/loader.h"
-#include "platform/dos/psp.h"
+#include "platform/emulated/dos/console_io.h"
+#include "platform/host/files/dos_error.h"
+#include "platform/emulated/dos/loader.h"
+#include "platform/emulated/dos/psp.h"
 
 namespace toolmenu {
 namespace {
@@ -78,7 +78,7 @@ LaunchOutcome launchTool(ToolMenu& menu, int choice) {
     while (true) {
         std::uint16_t error = loadAttempt(menu, tool, block);
         if (error == 0) break;
-        if (error == dos::errorFileNotFound) {
+        if (error == platform::kDosFileNotFound) {
             if (nextDrive(menu)) continue;
             drawRecord(menu, tool.notFoundRecord, 22, 25, menu.attributes.errorAttr);
             return LaunchOutcome::notLoaded;
@@ -95,8 +95,8 @@ LaunchOutcome launchTool(ToolMenu& menu, int choice) {
 
 void loadErrorHandler(const platform::Registers& registers) {
     auto code = static_cast<std::uint8_t>(registers.di & 0xFF);
-    bool notThere = code == dos::criticalDriveNotReady || code == 0x03;
-    dos::returnToInt21Caller(notThere ? dos::errorFileNotFound : diskErrorCode);
+    bool notThere = code == platform::kCriticalDriveNotReady || code == 0x03;
+    dos::returnToInt21Caller(notThere ? std::uint16_t{platform::kDosFileNotFound} : diskErrorCode);
 }
 
 void toolReturn(ToolMenu& menu) {

@@ -2,7 +2,7 @@
 // Loading and starting a tool, and regaining control when it ends.
 
 #include "menu/tool_menu.h"
-#include "platform/pc/far_callbacks.h"
+#include "platform/emulated/pc/far_callbacks.h"
 
 namespace toolmenu {
 

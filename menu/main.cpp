@@ -5,10 +5,10 @@
 #include <variant>
 
 #include "menu/tool_menu.h"
-#include "platform/dos/child_starter.h"
-#include "platform/dos/dos.h"
-#include "platform/pc/pc.h"
-#include "platform/terminal/host_terminal.h"
+#include "platform/emulated/dos/child_starter.h"
+#include "platform/emulated/dos/dos.h"
+#include "platform/emulated/pc/pc.h"
+#include "platform/host/terminal/host_terminal.h"
 
 int main() {
     platform::Environment environment = platform::processEnvironment();

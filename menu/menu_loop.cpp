@@ -7,8 +7,8 @@
 #include "menu/launch_tool.h"
 #include "menu/menu_screen.h"
 #include "menu/start_up.h"
-#include "platform/dos/console_io.h"
-#include "platform/pc/bios_video.h"
+#include "platform/emulated/dos/console_io.h"
+#include "platform/emulated/pc/bios_video.h"
 
 namespace toolmenu {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/dos/console_io.h"
-#include "platform/pc/bios_video.h"
+#include "platform/emulated/dos/console_io.h"
+#include "platform/emulated/pc/bios_video.h"
 
 namespace toolmenu {
 namespace {

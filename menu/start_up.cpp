@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "menu/menu_screen.h"
-#include "platform/dos/console_io.h"
-#include "platform/dos/fcb.h"
-#include "platform/pc/bios_equipment.h"
-#include "platform/pc/bios_video.h"
+#include "platform/emulated/dos/console_io.h"
+#include "platform/emulated/dos/fcb.h"
+#include "platform/emulated/pc/bios_equipment.h"
+#include "platform/emulated/pc/bios_video.h"
 
 namespace toolmenu {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/dos/dos.h"
-#include "platform/pc/far_address.h"
-#include "platform/pc/text_video.h"
+#include "platform/emulated/dos/dos.h"
+#include "platform/emulated/pc/far_address.h"
+#include "platform/emulated/pc/text_video.h"
 
 namespace toolmenu {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "platform/serial/line_settings.h"
-#include "platform/serial/serial_options.h"
+#include "platform/host/serial/line_settings.h"
+#include "platform/host/serial/serial_options.h"
 
 namespace ctrlsim {
 namespace {

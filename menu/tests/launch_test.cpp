@@ -3,9 +3,9 @@
 #include "menu/launch_table.h"
 #include "menu/launch_tool.h"
 #include "menu/tests/menu_machine.h"
-#include "platform/dos/dos_errors.h"
-#include "platform/dos/memory_blocks.h"
-#include "platform/pc/interrupt_vectors.h"
+#include "platform/host/files/dos_error.h"
+#include "platform/emulated/dos/memory_blocks.h"
+#include "platform/emulated/pc/interrupt_vectors.h"
 
 namespace toolmenu::testing {
 namespace {

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "menu/launch_table.h"
-#include "platform/dos/executable_header.h"
-#include "platform/pc/bios_video.h"
+#include "platform/emulated/dos/executable_header.h"
+#include "platform/emulated/pc/bios_video.h"
 
 namespace toolmenu::testing {
 

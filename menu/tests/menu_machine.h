@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "menu/tool_menu.h"
-#include "platform/dos/child_starter.h"
-#include "platform/dos/dos.h"
-#include "platform/pc/keyboard.h"
-#include "platform/pc/pc.h"
+#include "platform/emulated/dos/child_starter.h"
+#include "platform/emulated/dos/dos.h"
+#include "platform/emulated/pc/keyboard.h"
+#include "platform/emulated/pc/pc.h"
 #include "tests/support/run_program.h"
 
 namespace toolmenu::testing {

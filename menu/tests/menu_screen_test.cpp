@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/tests/menu_machine.h"
-#include "platform/pc/bios_video.h"
+#include "platform/emulated/pc/bios_video.h"
 
 namespace toolmenu::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console/console.h"
+#include "platform/host/console/console.h"
 #include "translator/frontend/char_list.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/report.h"

@@ -1,6 +1,6 @@
 #include "translator/frontend/output_file.h"
 
-#include "platform/files/dos_file.h"
+#include "platform/host/files/dos_file.h"
 #include "translator/frontend/runtime_error.h"
 
 namespace pelorin {

@@ -1,6 +1,6 @@
 #include "translator/frontend/report.h"
 
-#include "platform/console/console.h"
+#include "platform/host/console/console.h"
 
 namespace pelorin {
 namespace {

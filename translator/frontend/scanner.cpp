@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files/dos_file.h"
+#include "platform/host/files/dos_file.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/runtime_error.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock/clock.h"
+#include "platform/host/clock/clock.h"
 
 namespace pelorin {
 

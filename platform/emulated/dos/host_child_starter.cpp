@@ -1,0 +1,110 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "platform/emulated/dos/child_starter.h"
+
+namespace platform::dos {
+namespace {
+
+volatile sig_atomic_t interruptedDuringRun = 0;
+
+void noteInterrupt(int) {
+    interruptedDuringRun = 1;
+}
+
+// While the runner has the terminal, Ctrl-C reaches it and us alike: we only
+// note it, and it decides whether the run was broken off.
+class InterruptWatch {
+  public:
+    InterruptWatch() {
+        interruptedDuringRun = 0;
+        struct sigaction watch {};
+        watch.sa_handler = noteInterrupt;
+        sigemptyset(&watch.sa_mask);
+        sigaction(SIGINT, &watch, &previous_);
+    }
+    ~InterruptWatch() { sigaction(SIGINT, &previous_, nullptr); }
+    InterruptWatch(const InterruptWatch&) = delete;
+    InterruptWatch& operator=(const InterruptWatch&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+};
+
+// Starts the runner; on failure returns the reason. The child reports a
+// failed exec through a pipe that closes on success.
+std::string spawn(const std::string& runner, const std::vector<std::string>& arguments,
+                  const std::filesystem::path& directory, pid_t& child) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return std::strerror(errno);
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::string workingDirectory = directory.string();
+    child = fork();
+    if (child < 0) {
+        int error = errno;
+        close(report[0]);
+        close(report[1]);
+        return std::strerror(error);
+    }
+    if (child == 0) {
+        int error = 0;
+        if (chdir(workingDirectory.c_str()) != 0)
+            error = errno;
+        else {
+            execvp(runner.c_str(), argv.data());
+            error = errno;
+        }
+        [[maybe_unused]] auto written = write(report[1], &error, sizeof error);
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t got;
+    do got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == sizeof error) {
+        waitpid(child, nullptr, 0);
+        return "DOS_RUNNER \"" + runner + "\" cannot be run: " + std::strerror(error);
+    }
+    return {};
+}
+
+}  // namespace
+
+HostChildStarter::HostChildStarter(std::optional<std::string> runner,
+                                   std::function<void()> handOverTerminal,
+                                   std::function<void()> takeBackTerminal)
+    : runner_(std::move(runner)),
+      handOverTerminal_(std::move(handOverTerminal)),
+      takeBackTerminal_(std::move(takeBackTerminal)) {}
+
+ChildRun HostChildStarter::run(const std::filesystem::path& program, const std::string& tail,
+                               const std::filesystem::path& workingDirectory) {
+    if (!runner_) return {false, "DOS_RUNNER is not set, so there is no way to run DOS programs"};
+    InterruptWatch watch;
+    handOverTerminal_();
+    pid_t child = -1;
+    std::string failure =
+        spawn(*runner_, {*runner_, program.string(), tail}, workingDirectory, child);
+    int status = 0;
+    if (failure.empty()) {
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    takeBackTerminal_();
+    bool brokenOff =
+        interruptedDuringRun != 0 || (WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+    return {failure.empty() && brokenOff, failure};
+}
+
+}  // namespace platform::dos

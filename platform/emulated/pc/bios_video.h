@@ -1,0 +1,35 @@
+#pragma once
+// BIOS video services (INT 10h) on the 80 x 25 text screen, page 0.
+
+#include <cstdint>
+
+#include "platform/emulated/pc/pc.h"
+
+namespace platform::bios {
+
+struct CursorPosition {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const CursorPosition&, const CursorPosition&) = default;
+};
+
+// Function 00h: text modes 2 and 3 (colour adapter) and 7 (monochrome) clear the
+// screen with attribute 07h and home the cursor.
+void setVideoMode(Pc& pc, std::uint8_t mode);
+std::uint8_t videoMode(const Pc& pc);  // function 0Fh
+// The segment of the text screen that the current mode shows.
+std::uint16_t videoSegment(const Pc& pc);
+
+void setCursor(Pc& pc, int row, int column);  // function 02h, page 0
+CursorPosition cursor(const Pc& pc);          // function 03h
+
+// Function 06h: scrolls the window up by `lines` (0 clears it), filling the
+// freed rows with blanks of attribute `fill`.
+void scrollUp(Pc& pc, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
+
+// Function 0Eh: writes the character at the cursor, keeping the cell's attribute,
+// and moves on; handles bell, backspace, line feed and carriage return, and
+// scrolls the screen at its foot.
+void writeTeletype(Pc& pc, std::uint8_t character);
+
+}  // namespace platform::bios

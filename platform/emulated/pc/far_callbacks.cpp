@@ -1,0 +1,43 @@
+#include "platform/emulated/pc/far_callbacks.h"
+
+#include <cstdio>
+
+namespace platform {
+
+std::string formatFarAddress(FarAddress at) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X:%04X", at.segment, at.offset);
+    return text;
+}
+
+void FarCallbacks::add(FarAddress at, std::string name, FarCallback routine) {
+    routines_[key(at)] = {std::move(name), std::move(routine)};
+}
+
+FarAddress FarCallbacks::addInRom(std::string name, FarCallback routine) {
+    FarAddress at{romSegment, nextRomOffset_};
+    nextRomOffset_ = static_cast<std::uint16_t>(nextRomOffset_ + 0x10);
+    add(at, std::move(name), std::move(routine));
+    return at;
+}
+
+std::string FarCallbacks::nameAt(FarAddress at) const {
+    auto found = routines_.find(key(at));
+    return found == routines_.end() ? std::string{} : found->second.first;
+}
+
+void FarCallbacks::call(FarAddress at, Registers& registers) const {
+    auto found = routines_.find(key(at));
+    if (found == routines_.end())
+        throw EmulationFault("control passed to " + formatFarAddress(at) +
+                             ", where no routine stands");
+    found->second.second(registers);
+}
+
+void FarCallbacks::jump(FarAddress at, Registers& registers) const {
+    call(at, registers);
+    throw EmulationFault("the routine " + nameAt(at) + " at " + formatFarAddress(at) +
+                         " returned, but it was entered by a jump");
+}
+
+}  // namespace platform

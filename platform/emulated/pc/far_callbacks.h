@@ -1,0 +1,62 @@
+#pragma once
+// Host routines standing at far addresses. No x86 code runs here: where a vector,
+// a program segment prefix or a jump names a routine of DOS or of the running
+// program, the address maps to a host callback, which sees the registers that
+// the routine would see.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "platform/emulated/pc/far_address.h"
+
+namespace platform {
+
+struct Registers {
+    std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, ds = 0, es = 0;
+    bool carry = false;
+
+    std::uint8_t al() const { return static_cast<std::uint8_t>(ax & 0xFF); }
+    std::uint8_t ah() const { return static_cast<std::uint8_t>(ax >> 8); }
+    void setAl(std::uint8_t value) { ax = static_cast<std::uint16_t>((ax & 0xFF00) | value); }
+};
+
+using FarCallback = std::function<void(Registers&)>;
+
+// The machine was asked to do what real code cannot survive either: run an
+// address that holds no routine, or come back from a jump.
+class EmulationFault : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class FarCallbacks {
+  public:
+    // The ROM segment, where DOS's and the BIOS's own routines are placed.
+    static constexpr std::uint16_t romSegment = 0xF000;
+
+    void add(FarAddress at, std::string name, FarCallback routine);
+    // Places a routine at the next free address in the ROM segment.
+    FarAddress addInRom(std::string name, FarCallback routine);
+    bool contains(FarAddress at) const { return routines_.count(key(at)) != 0; }
+    std::string nameAt(FarAddress at) const;
+
+    // Calls the routine at `at`; an address without a routine is a fault.
+    void call(FarAddress at, Registers& registers) const;
+    // Transfers control to a routine that never comes back (it ends by passing
+    // control elsewhere, as a jump target must).
+    [[noreturn]] void jump(FarAddress at, Registers& registers) const;
+
+  private:
+    static std::uint32_t key(FarAddress at) { return std::uint32_t{at.segment} << 16 | at.offset; }
+
+    std::map<std::uint32_t, std::pair<std::string, FarCallback>> routines_;
+    std::uint16_t nextRomOffset_ = 0x0100;
+};
+
+std::string formatFarAddress(FarAddress at);
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// The emulated PC: its memory, the routines standing at far addresses, and the
+// BIOS data area filled in at power-on from the configuration.
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/emulated/pc/far_callbacks.h"
+#include "platform/emulated/pc/pc_config.h"
+#include "platform/emulated/pc/real_mode_memory.h"
+
+namespace platform {
+
+struct Pc {
+    RealModeMemory memory;
+    FarCallbacks callbacks;
+    PcConfig config;
+    // Sounds the speaker (teletype output of character 07h).
+    std::function<void()> bell = [] {};
+};
+
+// Power-on: an empty vector table, the BIOS data area, a blank screen in the
+// adapter's start-up text mode (3 for colour, 7 for monochrome), cursor at the top.
+void powerOn(Pc& pc, const PcConfig& config);
+
+// The BIOS data area fields the services below keep.
+namespace biosData {
+inline constexpr FarAddress equipmentWord{0x0040, 0x0010};
+inline constexpr FarAddress memorySizeKb{0x0040, 0x0013};
+inline constexpr FarAddress videoMode{0x0040, 0x0049};
+inline constexpr FarAddress screenColumns{0x0040, 0x004A};
+inline constexpr FarAddress cursorPositions{0x0040, 0x0050};  // per page: column, row
+inline constexpr FarAddress activePage{0x0040, 0x0062};
+}  // namespace biosData
+
+}  // namespace platform

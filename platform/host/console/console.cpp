@@ -1,0 +1,85 @@
+#include "platform/host/console/console.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/cp437/cp437.h"
+
+namespace platform {
+namespace {
+
+bool localeIsUtf8() {
+    // The first of these that is set decides, as for the C library's locale.
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0') continue;
+        std::string text(value);
+        for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+    }
+    return false;
+}
+
+bool convertToUtf8() {
+    static const bool convert = isatty(STDOUT_FILENO) == 1 && localeIsUtf8();
+    return convert;
+}
+
+}  // namespace
+
+void consoleWrite(std::string_view cp437) {
+    if (cp437.empty()) return;
+    if (convertToUtf8()) {
+        std::string utf8 = cp437ToUtf8(cp437);
+        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+    } else {
+        std::fwrite(cp437.data(), 1, cp437.size(), stdout);
+    }
+}
+
+void consoleWriteLine(std::string_view cp437) {
+    consoleWrite(cp437);
+    std::fputc('\n', stdout);
+}
+
+void consoleFlush() {
+    std::fflush(stdout);
+}
+
+void consoleClearScreen() {
+    if (isatty(STDOUT_FILENO) == 1) std::fputs("\x1b[H\x1b[2J", stdout);
+}
+
+int consoleReadKey() {
+    consoleFlush();
+    termios saved{};
+    bool terminal = isatty(STDIN_FILENO) == 1 && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios raw = saved;
+        raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+        raw.c_cc[VMIN] = 1;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    }
+    unsigned char byte = 0;
+    ssize_t got;
+    do {
+        got = read(STDIN_FILENO, &byte, 1);
+    } while (got < 0 && errno == EINTR);
+    if (terminal) tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    return got == 1 ? byte : -1;
+}
+
+void consoleDiscardKeys() {
+    // Only a keyboard has keystrokes "already waiting"; piped input is the
+    // answer itself and is kept for consoleReadKey.
+    if (isatty(STDIN_FILENO) == 1) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+}  // namespace platform

@@ -1,0 +1,222 @@
+#include "platform/host/files/dos_file.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/console/console.h"
+#include "platform/host/files/dos_error.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+std::string deviceBaseName(std::string_view dosName) {
+    std::string upper;
+    for (char c : dosName)
+        upper.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    if (!upper.empty() && upper.back() == ':') upper.pop_back();
+    return upper;
+}
+
+bool commandOnPath(const char* command) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        auto colon = rest.find(':');
+        std::string_view folder = rest.substr(0, colon);
+        std::string candidate(folder.empty() ? std::string_view(".") : folder);
+        candidate.push_back('/');
+        candidate.append(command);
+        if (access(candidate.c_str(), X_OK) == 0) return true;
+        if (colon == std::string_view::npos) break;
+        rest.remove_prefix(colon + 1);
+    }
+    return false;
+}
+
+// Starts `lp` reading the print job from a pipe; the write end is returned.
+int startPrinterJob(pid_t& job, int& dosError) {
+    if (!commandOnPath("lp")) {
+        dosError = kDosNotReady;
+        return -1;
+    }
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
+        dosError = dosErrorFromErrno(errno, FileOperation::open);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    char lp[] = "lp";
+    char silent[] = "-s";
+    char* argv[] = {lp, silent, nullptr};
+    int failed = posix_spawnp(&job, "lp", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[0]);
+    if (failed != 0) {
+        ::close(pipeEnds[1]);
+        dosError = kDosNotReady;
+        return -1;
+    }
+    return pipeEnds[1];
+}
+
+int openHost(const std::string& path, DosFile::Mode mode, int& dosError) {
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case DosFile::Mode::read:
+            flags |= O_RDONLY;
+            break;
+        case DosFile::Mode::create:
+            flags |= O_WRONLY | O_CREAT | O_TRUNC;
+            break;
+        case DosFile::Mode::append:
+            flags |= O_WRONLY | O_CREAT | O_APPEND;
+            break;
+    }
+    int fd;
+    do {
+        fd = ::open(path.c_str(), flags, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) dosError = dosErrorFromErrno(errno, FileOperation::open, path);
+    return fd;
+}
+
+}  // namespace
+
+bool isConsoleName(std::string_view dosName) {
+    return deviceBaseName(dosName) == "CON";
+}
+
+bool isPrinterName(std::string_view dosName) {
+    std::string base = deviceBaseName(dosName);
+    return base == "PRN" || base == "LPT1";
+}
+
+std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, Mode mode, int& dosError) {
+    dosError = kDosOk;
+    if (isConsoleName(dosName)) {
+        return std::unique_ptr<DosFile>(new DosFile(Kind::console, -1, 0, "CON"));
+    }
+    if (isPrinterName(dosName)) {
+        if (mode == Mode::read) {
+            dosError = kDosAccessDenied;
+            return nullptr;
+        }
+        const char* target = std::getenv("DOS_PRN");
+        if (target != nullptr && *target != '\0') {
+            int fd = openHost(target, Mode::append, dosError);
+            if (fd < 0) return nullptr;
+            return std::unique_ptr<DosFile>(new DosFile(Kind::printer, fd, 0, target));
+        }
+        pid_t job = 0;
+        int fd = startPrinterJob(job, dosError);
+        if (fd < 0) return nullptr;
+        return std::unique_ptr<DosFile>(new DosFile(Kind::printer, fd, job, "lp"));
+    }
+    std::string path(dosName);
+    if (path.empty()) {
+        dosError = kDosFileNotFound;
+        return nullptr;
+    }
+    int fd = openHost(path, mode, dosError);
+    if (fd < 0) return nullptr;
+    return std::unique_ptr<DosFile>(new DosFile(Kind::file, fd, 0, path));
+}
+
+DosFile::~DosFile() {
+    close();
+}
+
+int DosFile::write(std::string_view bytes) {
+    if (kind_ == Kind::console) {
+        consoleWrite(bytes);
+        return std::ferror(stdout) ? kDosWriteFault : kDosOk;
+    }
+    if (fd_ < 0) return kDosInvalidHandle;
+    while (!bytes.empty()) {
+        ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return dosErrorFromErrno(errno, FileOperation::write, path_);
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(done));
+    }
+    return kDosOk;
+}
+
+int DosFile::read(std::string& out, std::size_t limit) {
+    if (kind_ == Kind::console) return kDosAccessDenied;
+    if (fd_ < 0) return kDosInvalidHandle;
+    std::size_t start = out.size();
+    out.resize(start + limit);
+    std::size_t got = 0;
+    while (got < limit) {
+        ssize_t done = ::read(fd_, out.data() + start + got, limit - got);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            out.resize(start + got);
+            return dosErrorFromErrno(errno, FileOperation::read, path_);
+        }
+        if (done == 0) break;
+        got += static_cast<std::size_t>(done);
+    }
+    out.resize(start + got);
+    return kDosOk;
+}
+
+int DosFile::close() {
+    if (kind_ == Kind::console) {
+        consoleFlush();
+        return std::ferror(stdout) ? kDosWriteFault : kDosOk;
+    }
+    if (fd_ < 0) return kDosOk;
+    int result = kDosOk;
+    if (::close(fd_) != 0 && errno != EINTR) {
+        result = dosErrorFromErrno(errno, FileOperation::close, path_);
+    }
+    fd_ = -1;
+    if (printerJob_ > 0) {
+        int status = 0;
+        while (waitpid(printerJob_, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (result == kDosOk && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+            result = kDosWriteFault;  // the print job was refused
+        }
+        printerJob_ = 0;
+    }
+    return result;
+}
+
+int readWholeFile(std::string_view dosName, std::string& out) {
+    int error = kDosOk;
+    auto file = DosFile::open(dosName, DosFile::Mode::read, error);
+    if (!file) return error;
+    struct stat info {};
+    std::size_t chunk = 1 << 16;
+    if (file->kind() == DosFile::Kind::file) {
+        std::string path(dosName);
+        if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kDosAccessDenied;
+        if (info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    for (;;) {
+        std::size_t before = out.size();
+        error = file->read(out, chunk);
+        if (error != kDosOk) return error;
+        if (out.size() - before < chunk) break;
+    }
+    return file->close();
+}
+
+}  // namespace platform

@@ -1,0 +1,185 @@
+#include "platform/host/terminal/host_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+namespace platform::terminal {
+namespace {
+
+// Signal handlers may only touch these.
+int wakeUp[2] = {-1, -1};
+volatile sig_atomic_t interruptPending = 0;
+termios savedForSignals{};
+volatile sig_atomic_t modesSavedForSignals = 0;
+
+constexpr char resetAttributesAndShowCursor[] = "\x1b[0m\x1b[?25h";
+
+void noteSignal(int signal) {
+    if (signal == SIGINT) interruptPending = 1;
+    int saved = errno;
+    char byte = 1;
+    [[maybe_unused]] auto written = ::write(wakeUp[1], &byte, 1);
+    errno = saved;
+}
+
+void restoreAndDie(int signal) {
+    if (modesSavedForSignals) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedForSignals);
+        [[maybe_unused]] auto written = ::write(STDOUT_FILENO, resetAttributesAndShowCursor,
+                                                sizeof resetAttributesAndShowCursor - 1);
+    }
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void installSignalHandlers() {
+    if (wakeUp[0] < 0 && pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) wakeUp[0] = wakeUp[1] = -1;
+    struct sigaction note {};
+    note.sa_handler = noteSignal;
+    sigemptyset(&note.sa_mask);
+    sigaction(SIGINT, &note, nullptr);
+    sigaction(SIGWINCH, &note, nullptr);
+    struct sigaction die {};
+    die.sa_handler = restoreAndDie;
+    sigemptyset(&die.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) sigaction(signal, &die, nullptr);
+}
+
+TerminalSize terminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0)
+        return {};
+    return {size.ws_col, size.ws_row};
+}
+
+void drainWakeUps() {
+    char bytes[64];
+    while (wakeUp[0] >= 0 && ::read(wakeUp[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+}  // namespace
+
+HostTerminal::HostTerminal(Pc& pc) : pc_(pc) {
+    isTerminal_ = isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &saved_) == 0;
+    if (isTerminal_) {
+        savedForSignals = saved_;
+        modesSavedForSignals = 1;
+    }
+    installSignalHandlers();
+    pc_.bell = [this] { write("\a"); };
+    enterRawMode();
+}
+
+HostTerminal::~HostTerminal() {
+    if (!left_) leave();
+    pc_.bell = [] {};
+}
+
+void HostTerminal::enterRawMode() {
+    if (!isTerminal_ || raw_) return;
+    termios raw = saved_;
+    raw.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cflag |= CS8;
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
+    raw_ = true;
+}
+
+void HostTerminal::restoreModes() {
+    write(resetAttributesAndShowCursor);
+    if (isTerminal_ && raw_) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_);
+    raw_ = false;
+}
+
+void HostTerminal::write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;  // the terminal has gone; nothing more can be shown
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+void HostTerminal::flush() {
+    write(renderer_.render(pc_, terminalSize()));
+}
+
+void HostTerminal::collectInput(bool wait) {
+    while (true) {
+        if (interruptPending) {
+            interruptPending = 0;
+            keys_.push_back(ctrlBreakKey);
+        }
+        if (!keys_.empty() || inputEnded_) return;
+        pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeUp[0], POLLIN, 0}};
+        int ready = poll(watched, wakeUp[0] >= 0 ? 2 : 1, wait ? -1 : 0);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) {
+            inputEnded_ = true;
+            return;
+        }
+        if (watched[1].revents != 0) {
+            drainWakeUps();
+            flush();  // the size may have changed
+            continue;
+        }
+        if (watched[0].revents == 0) return;  // nothing waiting, and not asked to wait
+        char bytes[256];
+        ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            inputEnded_ = true;
+            return;
+        }
+        for (KeyCode key : decoder_.decode({bytes, static_cast<std::size_t>(got)}))
+            keys_.push_back(key);
+        if (!wait) return;
+    }
+}
+
+KeyCode HostTerminal::readKey() {
+    flush();
+    collectInput(true);
+    if (keys_.empty()) return ctrlBreakKey;  // input has ended
+    KeyCode key = keys_.front();
+    keys_.pop_front();
+    return key;
+}
+
+std::optional<KeyCode> HostTerminal::peekKey() {
+    collectInput(false);
+    if (keys_.empty()) return std::nullopt;
+    return keys_.front();
+}
+
+void HostTerminal::handOver() {
+    flush();
+    write("\x1b[0m\x1b[2J\x1b[H");
+    restoreModes();
+}
+
+void HostTerminal::takeBack() {
+    enterRawMode();
+    renderer_.invalidate();
+    flush();
+}
+
+void HostTerminal::leave() {
+    left_ = true;
+    flush();
+    restoreModes();
+    write("\r\n");
+}
+
+}  // namespace platform::terminal

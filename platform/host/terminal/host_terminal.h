@@ -1,0 +1,58 @@
+#pragma once
+// The host terminal as the PC's screen and keyboard. While the emulated program
+// runs the terminal is in raw mode; every wait for a key first brings the
+// terminal up to date with video memory. The terminal's own state comes back
+// when this object goes, when a started program is given the terminal, and on
+// SIGTERM, SIGHUP or SIGQUIT. Ctrl-C arrives as the key Ctrl-C; SIGINT from
+// elsewhere arrives as Ctrl-Break.
+
+#include <termios.h>
+
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "platform/emulated/pc/keyboard.h"
+#include "platform/emulated/pc/pc.h"
+#include "platform/host/terminal/key_decoder.h"
+#include "platform/host/terminal/screen_renderer.h"
+
+namespace platform::terminal {
+
+class HostTerminal final : public Keyboard {
+  public:
+    explicit HostTerminal(Pc& pc);
+    ~HostTerminal() override;
+    HostTerminal(const HostTerminal&) = delete;
+    HostTerminal& operator=(const HostTerminal&) = delete;
+
+    KeyCode readKey() override;
+    std::optional<KeyCode> peekKey() override;
+
+    // Sends what changed on the PC's screen.
+    void flush();
+    // Gives the terminal, in its own modes, to a started program, and takes it back.
+    void handOver();
+    void takeBack();
+    // The program has ended: the last screen stays, the prompt goes below it.
+    void leave();
+
+  private:
+    // Waits for input or a signal; `wait` false only looks.
+    void collectInput(bool wait);
+    void write(std::string_view bytes);
+    void enterRawMode();
+    void restoreModes();
+
+    Pc& pc_;
+    ScreenRenderer renderer_;
+    KeyDecoder decoder_;
+    std::deque<KeyCode> keys_;
+    bool inputEnded_ = false;
+    bool isTerminal_ = false;
+    bool raw_ = false;
+    bool left_ = false;
+    termios saved_{};
+};
+
+}  // namespace platform::terminal

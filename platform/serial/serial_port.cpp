@@ -1,8 +1,0 @@
-#include "platform/serial/serial_port.h"
-
-namespace platform {
-
-SerialError::SerialError(int dosError)
-    : std::runtime_error("serial device error " + std::to_string(dosError)), number(dosError) {}
-
-}  // namespace platform
