@@ -15,13 +15,27 @@
 
 namespace platform {
 
+// The processor state a routine sees. `carry` and `zero` are the two flags
+// that services return results in; they stand apart from `flags` so that a
+// routine sets them without bit masks, and the processor merges them into the
+// FLAGS that the caller gets back.
 struct Registers {
     std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, bp = 0, ds = 0, es = 0;
+    std::uint16_t sp = 0, ss = 0, cs = 0, ip = 0;
+    std::uint16_t flags = 0x0202;  // interrupts enabled
     bool carry = false;
+    bool zero = false;
 
     std::uint8_t al() const { return static_cast<std::uint8_t>(ax & 0xFF); }
     std::uint8_t ah() const { return static_cast<std::uint8_t>(ax >> 8); }
     void setAl(std::uint8_t value) { ax = static_cast<std::uint16_t>((ax & 0xFF00) | value); }
+    void setAh(std::uint8_t value) { ax = static_cast<std::uint16_t>((ax & 0x00FF) | value << 8); }
+    std::uint8_t bl() const { return static_cast<std::uint8_t>(bx & 0xFF); }
+    std::uint8_t bh() const { return static_cast<std::uint8_t>(bx >> 8); }
+    std::uint8_t cl() const { return static_cast<std::uint8_t>(cx & 0xFF); }
+    std::uint8_t ch() const { return static_cast<std::uint8_t>(cx >> 8); }
+    std::uint8_t dl() const { return static_cast<std::uint8_t>(dx & 0xFF); }
+    std::uint8_t dh() const { return static_cast<std::uint8_t>(dx >> 8); }
 };
 
 using FarCallback = std::function<void(Registers&)>;
