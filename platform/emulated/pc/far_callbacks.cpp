@@ -10,20 +10,26 @@ std::string formatFarAddress(FarAddress at) {
     return text;
 }
 
-void FarCallbacks::add(FarAddress at, std::string name, FarCallback routine) {
-    routines_[key(at)] = {std::move(name), std::move(routine)};
+void FarCallbacks::add(FarAddress at, std::string name, FarCallback routine,
+                       RomReturn howItReturns) {
+    routines_[key(at)] = {std::move(name), std::move(routine), howItReturns};
 }
 
-FarAddress FarCallbacks::addInRom(std::string name, FarCallback routine) {
+FarAddress FarCallbacks::addInRom(std::string name, FarCallback routine, RomReturn howItReturns) {
     FarAddress at{romSegment, nextRomOffset_};
     nextRomOffset_ = static_cast<std::uint16_t>(nextRomOffset_ + 0x10);
-    add(at, std::move(name), std::move(routine));
+    add(at, std::move(name), std::move(routine), howItReturns);
     return at;
+}
+
+RomReturn FarCallbacks::returnOf(FarAddress at) const {
+    auto found = routines_.find(key(at));
+    return found == routines_.end() ? RomReturn::none : found->second.howItReturns;
 }
 
 std::string FarCallbacks::nameAt(FarAddress at) const {
     auto found = routines_.find(key(at));
-    return found == routines_.end() ? std::string{} : found->second.first;
+    return found == routines_.end() ? std::string{} : found->second.name;
 }
 
 void FarCallbacks::call(FarAddress at, Registers& registers) const {
@@ -31,7 +37,7 @@ void FarCallbacks::call(FarAddress at, Registers& registers) const {
     if (found == routines_.end())
         throw EmulationFault("control passed to " + formatFarAddress(at) +
                              ", where no routine stands");
-    found->second.second(registers);
+    found->second.call(registers);
 }
 
 void FarCallbacks::jump(FarAddress at, Registers& registers) const {

@@ -40,8 +40,17 @@ struct Registers {
 
 using FarCallback = std::function<void(Registers&)>;
 
+// How a routine gives control back when the processor reached it. An interrupt
+// service returns as IRET does, with `carry` and `zero` merged into the flags
+// the caller gets back; a far-called routine as RETF does; a jump target
+// (a terminate address, a program's entry) never returns, it passes control on.
+// A routine may also set a new cs:ip in the registers: control goes there.
+enum class RomReturn { none, interruptReturn, farReturn };
+
 // The machine was asked to do what real code cannot survive either: run an
-// address that holds no routine, or come back from a jump.
+// address that holds no routine, or come back from a jump. A service throws it
+// too when the running program asks for what this PC cannot do (a graphics
+// mode): the program ends with the message, and the menu comes back.
 class EmulationFault : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
@@ -52,9 +61,13 @@ class FarCallbacks {
     // The ROM segment, where DOS's and the BIOS's own routines are placed.
     static constexpr std::uint16_t romSegment = 0xF000;
 
-    void add(FarAddress at, std::string name, FarCallback routine);
+    void add(FarAddress at, std::string name, FarCallback routine,
+             RomReturn howItReturns = RomReturn::none);
     // Places a routine at the next free address in the ROM segment.
-    FarAddress addInRom(std::string name, FarCallback routine);
+    FarAddress addInRom(std::string name, FarCallback routine,
+                        RomReturn howItReturns = RomReturn::none);
+    // How the routine at `at` gives control back to real code.
+    RomReturn returnOf(FarAddress at) const;
     bool contains(FarAddress at) const { return routines_.count(key(at)) != 0; }
     std::string nameAt(FarAddress at) const;
 
@@ -67,7 +80,12 @@ class FarCallbacks {
   private:
     static std::uint32_t key(FarAddress at) { return std::uint32_t{at.segment} << 16 | at.offset; }
 
-    std::map<std::uint32_t, std::pair<std::string, FarCallback>> routines_;
+    struct Routine {
+        std::string name;
+        FarCallback call;
+        RomReturn howItReturns = RomReturn::none;
+    };
+    std::map<std::uint32_t, Routine> routines_;
     std::uint16_t nextRomOffset_ = 0x0100;
 };
 

@@ -17,6 +17,13 @@ struct Pc {
     PcConfig config;
     // Sounds the speaker (teletype output of character 07h).
     std::function<void()> bell = [] {};
+    // Told of every interrupt or function that no service serves (for DOS_TRACE).
+    std::function<void(std::uint8_t vector, const Registers&)> traceUnserved =
+        [](std::uint8_t, const Registers&) {};
+    // Told when the host wrote into memory that may hold code (a load, a file
+    // read), so that the processor forgets what it translated from there.
+    std::function<void(std::uint32_t linear, std::uint32_t size)> codeMayHaveChanged =
+        [](std::uint32_t, std::uint32_t) {};
 };
 
 // Power-on: an empty vector table, the BIOS data area, a blank screen in the
