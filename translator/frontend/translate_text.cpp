@@ -5,6 +5,7 @@
 #include "translator/frontend/char_list.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/driver.h"
+#include "translator/frontend/findings.h"
 #include "translator/frontend/report.h"
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/scanner.h"
@@ -16,6 +17,8 @@ namespace pelorin {
 TranslationResult translateText(std::string_view source, const Text& sourceName) {
     TranslationResult result;
     setReportCapture(&result.report);
+    setFindingSink(
+        [&result](const Finding& finding) { result.findings += findingLine(finding) + "\n"; });
     CharList output;
     try {
         markStackBase();
@@ -25,6 +28,7 @@ TranslationResult translateText(std::string_view source, const Text& sourceName)
         output.clear();
         output.appendText(" ");
         r_prog(output);
+        noteUnresolvedCalls(scanner());
     } catch (const RunEnd& end) {
         result.exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
@@ -35,6 +39,7 @@ TranslationResult translateText(std::string_view source, const Text& sourceName)
         }
     }
     setReportCapture(nullptr);
+    setFindingSink(nullptr);
     if (result.exitCode == 0) {
         output.forEachRun([&result](std::string_view run) {
             for (char c : run) {

@@ -10,9 +10,10 @@
 namespace pelorin {
 
 struct TranslationResult {
-    int exitCode = 0;    // 0, or the code the run ended with
-    std::string output;  // the output list as writeToFile writes it (line breaks as CR LF)
-    std::string report;  // everything written to the report stream
+    int exitCode = 0;      // 0, or the code the run ended with
+    std::string output;    // the output list as writeToFile writes it (line breaks as CR LF)
+    std::string report;    // everything written to the report stream
+    std::string findings;  // what standard error would show (findings.h), one line each
 };
 
 // buildTables, the source as the scanner's text, the one-blank output list,
