@@ -2,9 +2,11 @@
 // into rvars.dat, as rvars.par asks. Always ends with exit code 0.
 
 #include "link/run_flow.h"
+#include "platform/host/serial/serial_configuration.h"
 
 int main() {
-    varlink::runVarlink({platform::hostSerialDevices(), platform::hostClock(),
-                         varlink::consoleScreen(), std::filesystem::path(".")});
+    auto serial = platform::hostSerialDevices(platform::serialConfigurationFromEnvironment());
+    varlink::runVarlink(
+        {*serial, platform::hostClock(), varlink::consoleScreen(), std::filesystem::path(".")});
     return 0;
 }
