@@ -20,8 +20,6 @@ bool isBlank(char c) {
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
-
 bool isSign(char c) {
     return c == '+' || c == '-';
 }
@@ -39,7 +37,7 @@ Scanner& scanner() {
 void Scanner::openSource(const Text& name) {
     std::string text;
     int error = platform::readWholeFile(name, text);
-    if (error != 0) runtimeError(error, "cannot read " + name);
+    if (error != 0) ioError(error, "cannot read", name);
     openText(std::move(text), name);
 }
 
@@ -65,7 +63,7 @@ void Scanner::readNumber(std::size_t& position) {
         ++position;
         while (isDigit(at(position))) ++position;
     } else if (isLetter(at(position))) {
-        fatalScanError("Kesmo-ps-numero --> Numero non corretto ");
+        fatalScanError(*this, start, "Kesmo-ps-numero --> Numero non corretto ");
     }
     symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
 }
