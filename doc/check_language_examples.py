@@ -17,6 +17,11 @@ program, optionally followed by one fenced block that says what becomes of it:
                           example is counted as pending instead of failed
   (nothing)               the source translates with exit code 0
 
+In the table of error messages, a row | "MESSAGE" | CAUSE, e.g. `SOURCE` |
+is an example too: SOURCE, between a program head TEST: and the end marker,
+stops the run with MESSAGE, where NAME stands for any name and N, C and D for
+numbers. A row marked <!-- pending --> is pending as above.
+
 Sources are written as DOS text (CR LF line ends, code page 437); the output
 is read back the same way. Lines are compared without their trailing blanks,
 which the reference cannot show. The date and time in a translation are those
@@ -52,6 +57,22 @@ def blocks(markdown):
         yield start + 1, opening.group(1), opening.group(2), body
 
 
+MESSAGE_ROW = re.compile(r'^\| "(.*)" \| (.*), e\.g\. `([^`]+)`( <!-- pending -->)? \|$')
+
+
+def message_rows(markdown):
+    """Yields (line number, message pattern, source, pending) for the table rows."""
+    for number, line in enumerate(markdown.split("\n"), start=1):
+        row = MESSAGE_ROW.match(line)
+        if not row:
+            continue
+        message, _, source, pending = row.groups()
+        pattern = re.escape(message.rstrip())
+        pattern = re.sub(r"\bNAME\b", r"\\S+", pattern)
+        pattern = re.sub(r"\b[NCD]\b", r"\\d+", pattern)
+        yield number, pattern, source, bool(pending)
+
+
 def dos_text(lines):
     return ("\r\n".join(lines) + "\r\n").encode("cp437")
 
@@ -81,6 +102,15 @@ def check(pelorin, folder, name, source, expectation):
     run = subprocess.run([pelorin, name, "translation.kvl"], cwd=folder, env=environment,
                          stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     kind, argument, expected = expectation if expectation else ("", "", [])
+    if kind == "message":
+        if run.returncode != 2:
+            if argument == "pending" and run.returncode == 0:
+                return "pending"
+            return "exit code %d instead of 2" % run.returncode
+        report = [line for line in host_lines(run.stdout) if line]
+        if not report or not re.fullmatch(expected, report[0]):
+            return "the report reads\n" + "\n".join(report)
+        return None
     expected = [line.rstrip() for line in expected]
     if kind == "error":
         if run.returncode != 2:
@@ -110,7 +140,8 @@ def main():
     pelorin, reference = sys.argv[1], sys.argv[2]
     pelorin = os.path.abspath(pelorin)
     with open(reference, encoding="utf-8") as f:
-        found = list(blocks(f.read()))
+        markdown = f.read()
+    found = list(blocks(markdown))
     failures, pending, checked = [], [], 0
     with tempfile.TemporaryDirectory(prefix="language-examples-") as folder:
         for index, (line, kind, argument, body) in enumerate(found):
@@ -122,6 +153,14 @@ def main():
                 expectation = following[1:]
             name = argument or "example.src"
             outcome = check(pelorin, folder, name, body, expectation)
+            checked += 1
+            if outcome == "pending":
+                pending.append(line)
+            elif outcome is not None:
+                failures.append("%s:%d: %s" % (reference, line, outcome))
+        for line, pattern, source, is_pending in message_rows(markdown):
+            expectation = ("message", "pending" if is_pending else "", pattern)
+            outcome = check(pelorin, folder, "example.src", ["TEST:", source, "#"], expectation)
             checked += 1
             if outcome == "pending":
                 pending.append(line)
