@@ -80,6 +80,7 @@ struct ControllerLink {
     std::uint16_t modemControlPort = 0;
     std::uint16_t modemStatusPort = 0;
     std::unique_ptr<platform::SerialPort> port;
+    std::string openFailure;  // why open() left the port closed, for the user
 
     // The exchange in progress.
     bool acknowledged = false;

@@ -20,8 +20,6 @@ bool isBlank(char c) {
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
-
 bool isSign(char c) {
     return c == '+' || c == '-';
 }

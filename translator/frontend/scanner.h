@@ -10,6 +10,8 @@
 namespace pelorin {
 
 inline constexpr char kEndMarker = '#';
+// Ends the text of a file like the end marker does (the old end-of-file byte).
+inline constexpr char kCtrlZ = '\x1A';
 
 bool isLetter(char c);  // A-Z, a-z only
 bool isDigit(char c);   // 0-9
