@@ -32,8 +32,10 @@ void writeToReport(const CharList& list) {
         list, [](std::string_view run) { report(run); }, [] { report("\n"); });
 }
 
+// Written aside and put in place when whole: a failed run leaves an earlier
+// translation as it was.
 void writeToFile(const Text& name, const CharList& list) {
-    OutputFile out(name, OutputFile::Mode::create);
+    OutputFile out(name, OutputFile::Mode::replace);
     writeToOutput(out, list);
     out.close();
 }
