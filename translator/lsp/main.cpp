@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         if (ready > 0) {
             const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return session.exitCode();  // the client is gone
+            if (got <= 0) return 1;  // the client went away without exit
             if (!writeAll(
                     session.receive(std::string_view(buffer, static_cast<std::size_t>(got))))) {
                 return 1;
