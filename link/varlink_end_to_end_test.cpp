@@ -89,6 +89,7 @@ class EndToEnd : public ::testing::Test {
 
     // The project's RFC 2217 peer, reporting `lines` ("cts,dsr" ...).
     void startPeer(const std::string& lines, const std::vector<std::string>& more = {}) {
+        ASSERT_LE(server_, 0) << "one server at a time";
         std::vector<std::string> command{"python3", RFC2217_PEER, device_, "--lines", lines};
         command.insert(command.end(), more.begin(), more.end());
         server_ = start(command, serverDirectory_, {}, serverOutput_);
@@ -242,7 +243,6 @@ TEST_F(EndToEnd, UnreachableServerIsAnOpenErrorNamingIt) {
 // The lines as an RFC 2217 server reports them: varlink waits for DCD when
 // it comes late, and gives the open error when CTS and DSR stay off.
 TEST_F(EndToEnd, ModemLinesReportedByTheServer) {
-    route_ = Route::rfc2217;
     startSimulator({"--generate", "30"});
     startPeer("cts,dsr", {"--dcd-after", "0.5"});
     writeFile("rvars.par", "5,10");
