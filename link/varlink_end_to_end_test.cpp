@@ -51,6 +51,7 @@ class EndToEnd : public ::testing::Test {
         stopServer();
         stop(simulator_);
         if (simulatorOutput_ >= 0) close(simulatorOutput_);
+        if (simulatorErrors_ >= 0) close(simulatorErrors_);
         fs::permissions(directory_, fs::perms::owner_all);
         fs::remove_all(directory_);
         fs::remove_all(serverDirectory_);
@@ -60,7 +61,7 @@ class EndToEnd : public ::testing::Test {
     void startSimulator(std::vector<std::string> options, bool paced = false) {
         if (!paced) options.insert(options.begin(), "--fast");
         options.insert(options.begin(), CTRLSIM_PROGRAM);
-        simulator_ = start(options, directory_, {}, simulatorOutput_);
+        simulator_ = start(options, directory_, {}, simulatorOutput_, &simulatorErrors_);
         ASSERT_GT(simulator_, 0);
         std::string line = readFrom(simulatorOutput_, Clock::now() + 10s, true);
         ASSERT_FALSE(line.empty()) << "the simulator did not start";
@@ -135,6 +136,7 @@ class EndToEnd : public ::testing::Test {
     std::string errors_;
     pid_t simulator_ = -1;
     int simulatorOutput_ = -1;
+    int simulatorErrors_ = -1;
     pid_t server_ = -1;
     int serverOutput_ = -1;
 };
@@ -255,6 +257,34 @@ TEST_F(EndToEnd, ModemLinesReportedByTheServer) {
     EXPECT_EQ(runVarlink(false), "Error in opening :           1 \n");
     EXPECT_EQ(errors_, "varlink: COM1: the controller's CTS or DSR line is off\n");
     EXPECT_FALSE(fs::exists(directory_ / "rvars.dat"));
+}
+
+// Paced at the line rate, the decoy line still arrives in one burst with the
+// real one, and the trace shows one line per message or data line.
+TEST_F(EndToEnd, PacedBurstAndTrace) {
+    startSimulator({"--generate", "8", "--burst", "1", "--trace", "--once"}, true);
+    writeFile("rvars.par", "0,5");
+    EXPECT_EQ(runVarlink(), "");
+    EXPECT_EQ(readFile("rvars.dat"), " .25 \r\n-.5 \r\n .75 \r\n-1 \r\n 1.25 \r\n\x1A");
+    EXPECT_EQ(finish(simulator_, 10s), 0);
+    simulator_ = -1;
+    std::string trace = readFrom(simulatorErrors_, Clock::now() + 5s, false);
+    EXPECT_NE(trace.find("ctrlsim: <- greeting\n"
+                         "ctrlsim: -> <ACK>\n"
+                         "ctrlsim: <- R\n"
+                         "ctrlsim: -> <ACK>\n"
+                         "ctrlsim: <- 80\n"
+                         "ctrlsim: -> <ACK>\n"
+                         "ctrlsim: <- D040000000505\n"
+                         "ctrlsim: -> D100000000000000000000000000000000000<CR><LF>\n"
+                         "ctrlsim: -> D107F8000008080000000C0000081800000C0<CR><LF>\n"
+                         "ctrlsim: <- ACK\n"
+                         "ctrlsim: -> D0401A00000A1<CR><LF>\n"
+                         "ctrlsim: <- ACK\n"
+                         "ctrlsim: -> E<CR><LF>\n"
+                         "ctrlsim: <- ACK\n"),
+              std::string::npos)
+        << trace;
 }
 
 // rvars.dat and rvars.par as users leave them.
