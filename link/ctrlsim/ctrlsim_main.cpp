@@ -17,6 +17,7 @@
 #include "link/ctrlsim/controller_model.h"
 #include "link/ctrlsim/ctrlsim_options.h"
 #include "link/ctrlsim/serial_transport.h"
+#include "robot_tools/version.h"
 
 namespace ctrlsim {
 namespace {
@@ -215,6 +216,10 @@ int serve(const SimulatorOptions& options) {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     for (const auto& argument : arguments) {
+        if (argument == "--version") {
+            std::cout << "ctrlsim " << robot_tools::version << std::endl;
+            return std::cout ? 0 : 1;
+        }
         if (argument == "--help" || argument == "-h") {
             std::cout << ctrlsim::kUsage;
             return 0;

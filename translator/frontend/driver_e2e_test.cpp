@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "robot_tools/version.h"
 #include "tests/support/run_program.h"
 
 namespace pelorin {
@@ -70,14 +71,32 @@ TEST_F(PelorinRun, HelpOnlyAsTheFirstOptionLetter) {
     }
 }
 
-TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndNoText) {
-    const std::vector<std::vector<std::string>> shapes = {
-        {"-ph", "demo.src"}, {"-q", "demo.src"}, {"-v"}, {"-v", "demo.src", "a", "b", "c"}};
-    for (const auto& args : shapes) {
+TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndSayWhyOnStandardError) {
+    const std::string usage =
+        "\n     Utilizzo: PELORIN ((-(H\u2502PVNL filein))\u2502 fileout [fileout])\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> shapes = {
+        {{"-ph", "demo.src"}, "pelorin: unknown option letter 'h' in -ph"},
+        {{"-q", "demo.src"}, "pelorin: unknown option letter 'q' in -q"},
+        {{"-v"},
+         "pelorin: with options -v give a source name and at most two file names (0 given)"},
+        {{"-v", "demo.src", "a", "b", "c"},
+         "pelorin: with options -v give a source name and at most two file names (4 given)"}};
+    for (const auto& [args, why] : shapes) {
         auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_EQ(r.output, "\n") << args[0];
+        EXPECT_EQ(r.standardOutput, "\n") << args[0];
+        EXPECT_EQ(r.standardError, why + usage) << args[0];
     }
+}
+
+TEST_F(PelorinRun, LongOptionsForHelpAndVersion) {
+    auto help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.standardOutput, run({"-h"}).standardOutput);
+    auto version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.standardOutput, std::string("pelorin ") + robot_tools::version + "\n");
+    EXPECT_EQ(version.standardError, "");
 }
 
 TEST_F(PelorinRun, ThreePlainParametersDoNothing) {
@@ -164,7 +183,8 @@ TEST_F(PelorinRun, SyntaxErrorReportsAndWritesNothing) {
     for (std::string out : {"new.out", "kept.out"}) {
         auto r = run({"bad.src", out});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.output,
+        EXPECT_EQ(r.standardError, "bad.src:1:5: error: Regola r_prog: Atteso : \n");
+        EXPECT_EQ(r.standardOutput,
                   "\n\nRegola r_prog: Atteso : \n-- Posizione Nel Testo --\nDEMO"
                   "  <--  (* ERRORE *) -->  ;\r\nGRASP;\r\n#\n");
     }
@@ -221,6 +241,42 @@ TEST_F(PelorinRun, CtrlCEndsTheRunWithExitCode255) {
     close(writer);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+}  // namespace
+}  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+TEST_F(PelorinRun, NeverWritesOverItsOwnSource) {
+    ASSERT_EQ(symlink("demo.src", dir.file("link.src").c_str()), 0);
+    const std::string folder = dir.path().substr(dir.path().rfind('/') + 1);
+    const std::vector<std::vector<std::string>> shapes = {
+        {"demo.src", "demo.src"},       {"demo.src", "link.src"},
+        {"demo.src", "./demo.src"},     {"demo.src", "../" + folder + "/demo.src"},
+        {"-n", "demo.src", "demo.src"}, {"-n", "demo.src", "x.out", "link.src"},
+    };
+    for (const auto& args : shapes) {
+        auto r = run(args);
+        const std::string& output = args[args.size() == 4 ? 3 : args.size() - 1];
+        EXPECT_EQ(r.exitCode, 5) << output;
+        EXPECT_EQ(r.standardOutput, "\n\nRuntime error 5: the output file is the source file\n");
+        EXPECT_EQ(r.standardError, "pelorin: " + output + ": the output file is the source file\n");
+        EXPECT_EQ(dir.read("demo.src"), "DEMO:\r\n#");
+        EXPECT_FALSE(dir.exists("x.out"));
+    }
+}
+
+TEST_F(PelorinRun, AScreenThatCannotBeWrittenEndsTheRunWithTheHostsFailure) {
+    for (std::string args : {"demo.src", "-v demo.src", "-h", "--version"}) {
+        auto r = runProgram("/bin/sh",
+                            {"-c", std::string("exec ") + PELORIN_BIN + " " + args + " >/dev/full"},
+                            dir.path(), kFixedClock);
+        EXPECT_EQ(r.exitCode, 39) << args;
+        EXPECT_NE(r.standardError.find(": cannot "), std::string::npos) << args;
+        EXPECT_TRUE(r.standardError.ends_with(": disk full\n")) << r.standardError;
+    }
 }
 
 }  // namespace

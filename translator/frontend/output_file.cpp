@@ -17,7 +17,8 @@ OutputFile::OutputFile(const Text& dosName, Mode mode) {
         dosName,
         mode == Mode::create ? platform::DosFile::Mode::create : platform::DosFile::Mode::append,
         error);
-    if (!file_) runtimeError(error, "cannot open " + dosName);
+    if (!file_) ioError(error, "cannot open", dosName);
+    name_ = dosName;
     buffer_.reserve(kBufferSize);
 }
 
@@ -27,7 +28,7 @@ void OutputFile::flush() {
     if (buffer_.empty()) return;
     int error = file_->write(buffer_);
     buffer_.clear();
-    if (error != 0) runtimeError(error, "write failed");
+    if (error != 0) ioError(error, "cannot write", name_);
 }
 
 void OutputFile::write(std::string_view cp437) {
@@ -35,7 +36,7 @@ void OutputFile::write(std::string_view cp437) {
         flush();
         if (cp437.size() > kBufferSize) {
             int error = file_->write(cp437);
-            if (error != 0) runtimeError(error, "write failed");
+            if (error != 0) ioError(error, "cannot write", name_);
             return;
         }
     }
@@ -50,7 +51,7 @@ void OutputFile::lineEnd() {
 void OutputFile::close() {
     flush();
     int error = file_->close();
-    if (error != 0) runtimeError(error, "close failed");
+    if (error != 0) ioError(error, "cannot close", name_);
 }
 
 }  // namespace pelorin

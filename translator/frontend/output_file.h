@@ -40,6 +40,7 @@ class OutputFile {
 
     std::unique_ptr<platform::DosFile> file_;
     std::string buffer_;
+    Text name_;
 };
 
 }  // namespace pelorin

@@ -18,7 +18,7 @@ void r_prog(CharList& target) {
     s.peekSymbol();
     mainList.appendText(s.symbolText);
     s.acceptSymbol();
-    if (s.currentChar != ':') reportError(s, "Regola r_prog: Atteso : ");
+    expectChar(':', "Regola r_prog: Atteso : ");
     mainList.appendText(": SUBR;    -- Main" + kBreakText);
     s.skipChar();
 
@@ -26,15 +26,20 @@ void r_prog(CharList& target) {
     r_decl(declarations);
 
     // The body ends at the first symbol that opens neither a statement nor a
-    // subroutine: normally the end marker (or the end of the text).
+    // subroutine. Only the end of the program may stand there: anything else
+    // would leave the rest of the source untranslated without a word.
     for (;;) {
         s.peekSymbol();
         if (!statementTable.contains(s.symbolText) && !isLetter(s.currentChar)) break;
-        if (upperCase(s.symbolText) == "SUBR") {
+        if (symbolIs("SUBR")) {
             r_subr(mainList);
         } else {
             r_statement(mainList);
         }
+    }
+    const char end = s.at(s.cursor);
+    if (end != kEndMarker && end != kCtrlZ) {
+        reportError(s, "Regola r_prog: Istruzione non riconosciuta ");
     }
     mainList.appendText("END;  -- Main");
 

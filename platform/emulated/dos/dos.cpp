@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/emulated/dos/console_io.h"
+#include "platform/emulated/dos/int21_services.h"
 #include "platform/emulated/dos/psp.h"
 #include "platform/emulated/pc/bios_video.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
@@ -25,15 +26,21 @@ void installDosRoutines(Dos& dos) {
     FarCallbacks& rom = dos.pc.callbacks;
     dos.returnToHost = rom.addInRom("return to the host",
                                     [&dos](Registers&) { throw ProgramEnded{dos.lastExitCode}; });
-    dos.defaultCtrlBreak = rom.addInRom("DOS Ctrl-Break handler", [&dos](Registers&) {
-        terminateProgram(dos, 0, Termination::ctrlBreak);
-    });
+    dos.defaultCtrlBreak = rom.addInRom(
+        "DOS Ctrl-Break handler",
+        [&dos](Registers& r) { terminateFromService(dos, r, 0, Termination::ctrlBreak); },
+        RomReturn::interruptReturn);
     dos.defaultCriticalError = rom.addInRom(
-        "DOS critical error handler", [&dos](Registers& r) { r.setAl(askAbortRetryFail(dos, r)); });
-    dos.absoluteDiskRead = rom.addInRom("DOS absolute disk read", [](Registers& r) {
-        r.ax = 0x8002;  // drive not ready: no sector access is emulated
-        r.carry = true;
-    });
+        "DOS critical error handler", [&dos](Registers& r) { r.setAl(askAbortRetryFail(dos, r)); },
+        RomReturn::interruptReturn);
+    // INT 25h returns as RETF does, leaving the caller's flags on its stack.
+    dos.absoluteDiskRead = rom.addInRom(
+        "DOS absolute disk read",
+        [](Registers& r) {
+            r.ax = 0x8002;  // drive not ready: no sector access is emulated
+            r.carry = true;
+        },
+        RomReturn::farReturn);
     RealModeMemory& memory = dos.pc.memory;
     setInterruptVector(memory, 0x22, dos.returnToHost);
     setInterruptVector(memory, 0x23, dos.defaultCtrlBreak);
@@ -67,6 +74,9 @@ std::uint16_t bootDos(Dos& dos) {
                            dos.defaultCtrlBreak, dos.defaultCriticalError});
     dos.firstPsp = first;
     dos.currentPsp = first;
+    if (dos.pc.keyboard == nullptr) dos.pc.keyboard = &dos.keyboard;
+    installDosServices(dos);
+    dos.services.dta = {first, psp::tailLength};
     return first;
 }
 
@@ -101,18 +111,12 @@ BlockResult resizeMemoryBlock(Dos& dos, std::uint16_t segment, std::uint16_t par
     return resizeBlock(dos.arena, segment, paragraphs);
 }
 
-namespace {
-
-struct ExitAddresses {
-    FarAddress terminate;
-    FarAddress ctrlBreak;
-};
-
-// DOS's part of a program's end: the vectors that its PSP holds become the
-// system's again, its memory is freed, its parent becomes the running program.
 ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
     RealModeMemory& memory = dos.pc.memory;
     std::uint16_t ending = dos.currentPsp;
+    dos.services.returnCode = returnCode;
+    dos.services.terminationType = static_cast<std::uint8_t>(how);
+    closeAllHandles(dos, ending);
     dos.lastExitCode = how == Termination::normal      ? returnCode
                        : how == Termination::ctrlBreak ? ctrlBreakExitCode
                                                        : criticalErrorExitCode;
@@ -129,8 +133,6 @@ ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination h
     std::erase_if(dos.loadedPrograms, [ending](const LoadedProgram& p) { return p.psp == ending; });
     return exit;
 }
-
-}  // namespace
 
 void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
     ExitAddresses exit = endRunningProgram(dos, returnCode, how);

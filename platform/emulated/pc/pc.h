@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/emulated/pc/far_callbacks.h"
+#include "platform/emulated/pc/keyboard.h"
 #include "platform/emulated/pc/pc_config.h"
 #include "platform/emulated/pc/real_mode_memory.h"
 
@@ -15,6 +16,9 @@ struct Pc {
     RealModeMemory memory;
     FarCallbacks callbacks;
     PcConfig config;
+    // The keyboard that the BIOS keyboard service reads (the host terminal, or
+    // a scripted one in tests).
+    Keyboard* keyboard = nullptr;
     // Sounds the speaker (teletype output of character 07h).
     std::function<void()> bell = [] {};
     // Told of every interrupt or function that no service serves (for DOS_TRACE).
@@ -26,7 +30,8 @@ struct Pc {
         [](std::uint32_t, std::uint32_t) {};
 };
 
-// Power-on: an empty vector table, the BIOS data area, a blank screen in the
+// Power-on: an empty vector table but for the BIOS services (10h, 11h, 12h,
+// 16h, 1Ah), the BIOS data area with the time of day, a blank screen in the
 // adapter's start-up text mode (3 for colour, 7 for monochrome), cursor at the top.
 void powerOn(Pc& pc, const PcConfig& config);
 
@@ -38,6 +43,16 @@ inline constexpr FarAddress videoMode{0x0040, 0x0049};
 inline constexpr FarAddress screenColumns{0x0040, 0x004A};
 inline constexpr FarAddress cursorPositions{0x0040, 0x0050};  // per page: column, row
 inline constexpr FarAddress activePage{0x0040, 0x0062};
+inline constexpr FarAddress pageBytes{0x0040, 0x004C};
+inline constexpr FarAddress pageStart{0x0040, 0x004E};
+inline constexpr FarAddress cursorShape{0x0040, 0x0060};  // end line, start line
+inline constexpr FarAddress crtcPort{0x0040, 0x0063};
+inline constexpr FarAddress keyboardFlags{0x0040, 0x0017};
+inline constexpr FarAddress keyboardFlags2{0x0040, 0x0018};
+inline constexpr FarAddress timerTicks{0x0040, 0x006C};  // double word
+inline constexpr FarAddress midnightPassed{0x0040, 0x0070};
+inline constexpr FarAddress screenRowsMinusOne{0x0040, 0x0084};
+inline constexpr FarAddress characterHeight{0x0040, 0x0085};
 }  // namespace biosData
 
 }  // namespace platform

@@ -27,6 +27,7 @@ namespace platform {
 
 enum DosError : int {
     kDosOk = 0,
+    kDosInvalidFunction = 1,
     kDosFileNotFound = 2,
     kDosPathNotFound = 3,
     kDosTooManyOpenFiles = 4,
@@ -36,6 +37,11 @@ enum DosError : int {
     kDosInsufficientMemory = 8,
     kDosInvalidBlock = 9,
     kDosBadFormat = 11,
+    kDosInvalidAccess = 12,
+    kDosInvalidDrive = 15,
+    kDosCurrentDirectory = 16,
+    kDosNotSameDevice = 17,
+    kDosNoMoreFiles = 18,
     kDosWriteProtected = 19,
     kDosNotReady = 21,
     kDosWriteFault = 29,
@@ -43,6 +49,7 @@ enum DosError : int {
     kDosGeneralFailure = 31,
     kDosSharingViolation = 32,
     kDosDiskFull = 39,
+    kDosFileExists = 80,
     kDosFailedOnInt24 = 83,
 };
 

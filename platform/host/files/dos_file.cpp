@@ -150,7 +150,7 @@ DosFile::~DosFile() {
 int DosFile::write(std::string_view bytes) {
     if (kind_ == Kind::console) {
         consoleWrite(bytes);
-        return std::ferror(stdout) ? kDosWriteFault : kDosOk;
+        return consoleWriteError();
     }
     if (fd_ < 0) return failed({kDosInvalidHandle, EBADF});
     while (!bytes.empty()) {
@@ -187,7 +187,7 @@ int DosFile::read(std::string& out, std::size_t limit) {
 int DosFile::close() {
     if (kind_ == Kind::console) {
         consoleFlush();
-        return std::ferror(stdout) ? kDosWriteFault : kDosOk;
+        return consoleWriteError();
     }
     if (fd_ < 0) return kDosOk;
     int result = kDosOk;
