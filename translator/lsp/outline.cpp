@@ -47,7 +47,7 @@ std::vector<Symbol> readSymbols(const std::string& cp437) {
         const char first = s.at(s.cursor);
         if (first == kEndMarker || first == kCtrlZ) break;
         const std::size_t start = s.symbolStart;
-        symbols.push_back({start, start + s.symbolText.size(), s.symbolText});
+        symbols.push_back({start, start + s.symbolText.size(), std::string(s.symbolText)});
         if (s.symbolText == "!") {
             s.readComment();
             if (s.at(s.cursor) != '\r') break;  // the comment ran to the end marker
