@@ -43,9 +43,16 @@ OutputFile::OutputFile(const Text& dosName, Mode mode) : name_(dosName) {
     if (mode == Mode::replace && !platform::isConsoleName(dosName) &&
         !platform::isPrinterName(dosName)) {
         replacing_ = std::make_unique<platform::ReplacingFile>(dosName);
+        // A Ctrl-C between the temporary file's creation and its note would
+        // leave the file behind: it waits until the handler can find the file.
+        sigset_t ctrlBreak, before;
+        sigemptyset(&ctrlBreak);
+        sigaddset(&ctrlBreak, SIGINT);
+        sigprocmask(SIG_BLOCK, &ctrlBreak, &before);
         const platform::FileError error = replacing_->create();
+        if (!error.failed()) notePending(replacing_->temporary());
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         if (error.failed()) ioError(error.dos, "cannot open", dosName);
-        notePending(replacing_->temporary());
         return;
     }
     int error = 0;
