@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "translator/frontend/translate_text.h"
@@ -84,23 +85,47 @@ TranslationSnapshot stopped(const Text& sourceName, const std::string& why) {
     return snapshot;
 }
 
-void applyMemoryLimit(std::size_t megabytes) {
+// The limit counts what the translation takes beyond what the process already
+// holds; it is lifted again to send the answer.
+void limitMemory(std::size_t megabytes) {
 #if defined(__SANITIZE_ADDRESS__)
     (void)megabytes;  // the sanitizer's shadow memory needs the whole address space
 #else
     if (megabytes == 0) return;
-    const rlim_t bytes = static_cast<rlim_t>(megabytes) << 20;
-    rlimit limit{bytes, bytes};
+    rlim_t held = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long pages = 0;
+        if (std::fscanf(statm, "%lu", &pages) == 1) {
+            held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        }
+        std::fclose(statm);
+    }
+    rlimit limit{held + (static_cast<rlim_t>(megabytes) << 20), RLIM_INFINITY};
     setrlimit(RLIMIT_AS, &limit);
 #endif
 }
 
+void liftMemoryLimit() {
+    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
 [[noreturn]] void runChild(int out, const std::string& cp437, const Text& sourceName,
                            const TranslationLimits& limits) {
-    applyMemoryLimit(limits.memoryLimitMb);
     std::string answer;
     try {
-        answer = toJson(translateHere(cp437, sourceName)).dump();
+        limitMemory(limits.memoryLimitMb);
+        TranslationSnapshot snapshot;
+        try {
+            snapshot = translateHere(cp437, sourceName);
+        } catch (const std::bad_alloc&) {
+            // Past the translator's own stop: while its result was gathered.
+            liftMemoryLimit();
+            snapshot = stopped(sourceName, "out of memory");
+            snapshot.exitCode = snapshot.findings[0].exitCode = 203;
+        }
+        liftMemoryLimit();
+        answer = toJson(snapshot).dump();
     } catch (...) {
         _exit(3);
     }

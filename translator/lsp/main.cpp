@@ -11,8 +11,7 @@
 #include <string_view>
 
 #include "robot_tools/version.h"
-#include "translator/lsp/framing.h"
-#include "translator/lsp/server.h"
+#include "translator/lsp/session.h"
 
 namespace {
 
@@ -24,16 +23,6 @@ bool writeAll(std::string_view bytes) {
         if (done < 0 && errno == EINTR) continue;
         if (done <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return true;
-}
-
-bool send(const std::vector<json>& messages) {
-    for (const json& message : messages) {
-        // Texts that are not UTF-8 are replaced rather than refused.
-        if (!writeAll(frameMessage(message.dump(-1, ' ', false, json::error_handler_t::replace)))) {
-            return false;
-        }
     }
     return true;
 }
@@ -77,12 +66,11 @@ int main(int argc, char** argv) {
     // A client that goes away mid-answer ends the server through the failed write.
     signal(SIGPIPE, SIG_IGN);
 
-    LanguageServer server(options);
-    MessageReader reader;
+    Session session(options);
     char buffer[65536];
-    for (;;) {
+    while (!session.ended()) {
         int timeout = -1;
-        if (const auto due = server.nextDue()) {
+        if (const auto due = session.nextDue()) {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(*due - Clock::now()).count();
             timeout = left < 0 ? 0 : static_cast<int>(left);
@@ -93,22 +81,13 @@ int main(int argc, char** argv) {
         if (ready > 0) {
             const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
-            if (got <= 0) return server.exitCode();  // the client is gone
-            reader.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
-            for (auto next = reader.next(); next.kind != MessageReader::Next::Kind::none;
-                 next = reader.next()) {
-                std::vector<json> out;
-                if (next.kind == MessageReader::Next::Kind::fault) {
-                    out.push_back({{"jsonrpc", "2.0"},
-                                   {"id", nullptr},
-                                   {"error", {{"code", kParseError}, {"message", next.body}}}});
-                } else {
-                    out = server.receive(next.body);
-                }
-                if (!send(out)) return 1;
-                if (server.exitRequested()) return server.exitCode();
+            if (got <= 0) return 1;  // the client went away without exit
+            if (!writeAll(
+                    session.receive(std::string_view(buffer, static_cast<std::size_t>(got))))) {
+                return 1;
             }
         }
-        if (!send(server.runDue(Clock::now()))) return 1;
+        if (!session.ended() && !writeAll(session.tick())) return 1;
     }
+    return session.exitCode();
 }

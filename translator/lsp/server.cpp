@@ -191,8 +191,9 @@ void LanguageServer::notification(const std::string& method, const json& params,
             document.sourceName = sourceNameOf(uri);
             document.latest.reset();
             document.lastCompleted.reset();
+            // Opening is no typing: the first diagnostics come at once.
             changed(document, item.at("text").get<std::string>(), now);
-            document.due = now;
+            out.push_back(translate(document));
         } else if (method == "textDocument/didChange") {
             Document& document = documentOf(params);
             const json& changes = params.at("contentChanges");

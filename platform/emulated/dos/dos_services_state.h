@@ -17,8 +17,8 @@
 
 namespace platform::dos {
 
-// A program that started a child with function 4Bh/00h: its registers at the
-// call, to be given back when the child ends.
+// A program that started a child with function 4Bh/00h: its registers as its
+// call returns, to be given back when the child ends.
 struct WaitingParent {
     Registers registers;
     std::uint16_t childPsp = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/emulated/dos/dos.h"
+#include "platform/emulated/pc/interrupt_frame.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
 #include "tests/support/run_program.h"
 
@@ -56,8 +57,25 @@ struct DosMachine {
         return r;
     }
 
+    // As the processor does it: the frame on the caller's stack, the routine
+    // entered at its own address, and IRET unless the routine sent control elsewhere.
     Registers interrupt(std::uint8_t vector, Registers r) {
-        pc.callbacks.call(interruptVector(pc.memory, vector), r);
+        FarAddress at = interruptVector(pc.memory, vector);
+        for (std::uint16_t word : {r.flags, r.cs, r.ip}) {
+            r.sp = static_cast<std::uint16_t>(r.sp - 2);
+            pc.memory.writeWord({r.ss, r.sp}, word);
+        }
+        r.flags &= ~interruptEnableFlag;
+        r.carry = (r.flags & 1) != 0;
+        r.zero = (r.flags & 0x40) != 0;
+        r.cs = at.segment;
+        r.ip = at.offset;
+        pc.callbacks.call(at, r);
+        if (r.cs != at.segment || r.ip != at.offset) return r;
+        bool carry = r.carry, zero = r.zero;
+        r = afterInterruptReturn(pc.memory, r);
+        r.carry = carry;
+        r.zero = zero;
         return r;
     }
     Registers int21(Registers r) { return interrupt(0x21, r); }

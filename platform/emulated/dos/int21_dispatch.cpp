@@ -68,9 +68,11 @@ void serveInt21(Dos& dos, Registers& r) {
     } catch (const CtrlBreakTyped&) {
         writeText(dos, "^C\r\n");
         r = atCall;
-        // INT 23h from the caller's place; its IRET runs the INT 21h again.
-        FarAddress again{r.cs, static_cast<std::uint16_t>(r.ip - 2)};
-        enterInterruptHandler(dos.pc.memory, r, interruptVector(dos.pc.memory, 0x23), again);
+        // INT 23h from the caller's place: its IRET runs the INT 21h again.
+        FarAddress back = interruptReturnAddress(dos.pc.memory, r);
+        setInterruptReturnAddress(dos.pc.memory, r,
+                                  {back.segment, static_cast<std::uint16_t>(back.offset - 2)});
+        passControl(r, interruptVector(dos.pc.memory, 0x23));
         return;
     }
     dos.pc.traceUnserved(0x21, r);

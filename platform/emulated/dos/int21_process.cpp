@@ -69,23 +69,25 @@ void loadAndExecute(Dos& dos, Registers& r) {
     prepareChild(memory, exec, child);
     inheritHandles(dos, parent, child);
     // The child ends into its parent, just after this call.
-    memory.writeFarPointer({child, psp::terminateAddress}, returnAddress(r));
-    setInterruptVector(memory, 0x22, returnAddress(r));
+    FarAddress back = interruptReturnAddress(memory, r);
+    memory.writeFarPointer({child, psp::terminateAddress}, back);
+    setInterruptVector(memory, 0x22, back);
 
     if (subfunction == 0x01) {
         memory.writeFarPointer(advance(blockAt, 14), load.initialStack);
         memory.writeFarPointer(advance(blockAt, 18), load.initialEntry);
         return succeed(r);
     }
-    Registers atCall = r;
-    succeed(atCall);
-    dos.services.waitingParents.push_back({atCall, child, dos.services.dta});
+    Registers parentAfter = afterInterruptReturn(memory, r);
+    succeed(parentAfter);
+    dos.services.waitingParents.push_back({parentAfter, child, dos.services.dta});
     dos.services.dta = {child, psp::tailLength};
     r.ss = load.initialStack.segment;
     r.sp = load.initialStack.offset;
     r.ds = child;
     r.es = child;
-    r.ax = 0;  // both FCB drives valid
+    r.ax = 0;          // both FCB drives valid
+    r.flags = 0x0202;  // interrupts enabled, as programs start
     passControl(r, load.initialEntry);
 }
 
@@ -122,6 +124,7 @@ void terminateFromService(Dos& dos, Registers& r, std::uint8_t returnCode, Termi
         waiting.pop_back();
     }
     if (dos.pc.callbacks.contains(exit.terminate)) dos.pc.callbacks.jump(exit.terminate, r);
+    r.flags |= interruptEnableFlag;
     passControl(r, exit.terminate);
 }
 

@@ -151,6 +151,8 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
     } else {
         block.initialEntry = {child, 0x100};
         block.initialStack = {child, 0xFFFE};
+        // A RET from the program's top level goes to PSP:0000, its INT 20h.
+        memory.writeWord(block.initialStack, 0);
     }
     dos.loadedPrograms.push_back(
         {child, block.initialEntry, hostFile, dosPathName(where.drive, where.name)});

@@ -1,10 +1,9 @@
 #pragma once
-// How a service routine sees the program that called it, and how it sends
-// control elsewhere. A routine installed with RomReturn::interruptReturn is
-// given the caller's state as it was at the INT instruction: `cs:ip` is the
-// instruction after the INT, `ss:sp` the caller's stack with the interrupt's
-// frame taken off again, `flags` the caller's flags. A routine that leaves cs:ip
-// alone returns there; one that changes cs:ip passes control to the new address
+// How an interrupt routine (RomReturn::interruptReturn) sees the program that
+// called it: cs:ip is the routine's own address and ss:sp points at the frame
+// that INT pushed (IP, CS, FLAGS), as the processor reaches the routine. A
+// routine that leaves cs:ip alone returns through that frame, with `carry` and
+// `zero` merged into the flags; one that changes cs:ip passes control there
 // with all the registers it set.
 
 #include "platform/emulated/pc/far_callbacks.h"
@@ -12,41 +11,33 @@
 
 namespace platform {
 
-inline FarAddress returnAddress(const Registers& registers) {
-    return {registers.cs, registers.ip};
-}
+inline constexpr std::uint16_t interruptEnableFlag = 0x0200;
 
 inline void passControl(Registers& registers, FarAddress to) {
     registers.cs = to.segment;
     registers.ip = to.offset;
 }
 
-inline FarAddress stackTop(const Registers& registers) {
-    return {registers.ss, registers.sp};
+// Where the interrupt returns to: the instruction after the caller's INT.
+inline FarAddress interruptReturnAddress(const RealModeMemory& memory, const Registers& registers) {
+    return {memory.readWord({registers.ss, static_cast<std::uint16_t>(registers.sp + 2)}),
+            memory.readWord({registers.ss, registers.sp})};
 }
 
-inline void pushWord(RealModeMemory& memory, Registers& registers, std::uint16_t value) {
-    registers.sp = static_cast<std::uint16_t>(registers.sp - 2);
-    memory.writeWord(stackTop(registers), value);
+inline void setInterruptReturnAddress(RealModeMemory& memory, const Registers& registers,
+                                      FarAddress to) {
+    memory.writeWord({registers.ss, registers.sp}, to.offset);
+    memory.writeWord({registers.ss, static_cast<std::uint16_t>(registers.sp + 2)}, to.segment);
 }
 
-// The flags as the caller gets them back: `carry` and `zero` merged in.
-inline std::uint16_t mergedFlags(const Registers& registers) {
-    std::uint16_t flags = registers.flags & ~std::uint16_t{0x0041};
-    if (registers.carry) flags |= 0x0001;
-    if (registers.zero) flags |= 0x0040;
-    return flags;
-}
-
-// Control goes to `handler` as an INT instruction would send it there, with
-// the frame of the interrupt on the caller's stack returning to `returnTo`.
-inline void enterInterruptHandler(RealModeMemory& memory, Registers& registers, FarAddress handler,
-                                  FarAddress returnTo) {
-    pushWord(memory, registers, mergedFlags(registers));
-    pushWord(memory, registers, returnTo.segment);
-    pushWord(memory, registers, returnTo.offset);
-    registers.flags &= ~std::uint16_t{0x0300};  // the handler starts with IF and TF clear
-    passControl(registers, handler);
+// The registers as the caller has them once the interrupt has returned: the
+// frame taken off its stack, its flags back, carry and zero as the routine set them.
+inline Registers afterInterruptReturn(const RealModeMemory& memory, Registers registers) {
+    FarAddress back = interruptReturnAddress(memory, registers);
+    registers.flags = memory.readWord({registers.ss, static_cast<std::uint16_t>(registers.sp + 4)});
+    registers.sp = static_cast<std::uint16_t>(registers.sp + 6);
+    passControl(registers, back);
+    return registers;
 }
 
 }  // namespace platform

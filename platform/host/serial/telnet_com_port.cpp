@@ -159,8 +159,7 @@ void ComPortConnection::awaitUntil(Done&& done) {
     auto deadline = SteadyClock::now() + replyLimit_;
     receive();
     while (connected_ && !done()) {
-        auto rest =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+        auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
         if (rest.count() <= 0) return;
         stream_.waitReadable(rest);
         receive();

@@ -52,7 +52,7 @@ TEST(AttributeColours, ColourAndMonochromeAttributes) {
 TEST(KeyDecoder, TerminalBytesBecomePcKeys) {
     KeyDecoder decoder;
     std::vector<KeyCode> keys = decoder.decode("a\r\x7f\x03\x1b[A\x1b[3~\xc3\xa9\xe2\x82\xac");
-    EXPECT_EQ(keys, (std::vector<KeyCode>{'a', 0x1C0D, 0x0E08, 0x2E03, 0x4800, 0x5300, 0x82}));
+    EXPECT_EQ(keys, (std::vector<KeyCode>{0x1E61, 0x1C0D, 0x0E08, 0x2E03, 0x4800, 0x5300, 0x82}));
     EXPECT_EQ(decoder.decode("\xc3"), std::vector<KeyCode>{});  // waits for the rest
     EXPECT_EQ(decoder.decode("\xa4"), std::vector<KeyCode>{0x84});
     EXPECT_EQ(decoder.decode("\x1b"), std::vector<KeyCode>{0x011B});
