@@ -27,7 +27,6 @@ struct Tools : ::testing::Test {
         EXPECT_EQ(loadProgram(*m.dos, name, block), 0);
         std::uint16_t child = m.dos->currentPsp;
         m.pc.memory.writeByte({child, psp::tailLength}, static_cast<std::uint8_t>(tail.size()));
-        m.put(0, tail + "\r");
         std::vector<std::uint8_t> bytes(tail.begin(), tail.end());
         bytes.push_back('\r');
         m.pc.memory.write({child, psp::tailText}, bytes);
@@ -54,12 +53,33 @@ TEST_F(Tools, AFileIsCreatedWrittenReadBackAndFound) {
 }
 
 TEST_F(Tools, AProgramStartsAChildAndReadsItsExitCode) {
-    m.driveC.write("CHILD.COM", "");
     std::filesystem::copy_file(std::filesystem::path(DOS_TOOLS_DIR) / "child.com",
                                std::filesystem::path(m.driveC.path()) / "CHILD.COM",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(run("parent.com"), 142);
     EXPECT_EQ(m.rowText(0, 6), " hello");
+}
+
+TEST_F(Tools, CtrlCWhileDosReadsEndsTheProgramThroughInt23h) {
+    m.keys.press(0x2E03);
+    run("ctrlc.com");
+    EXPECT_EQ(m.dos->services.terminationType, 1);
+    EXPECT_EQ(m.rowText(0, 2), "^C");
+}
+
+TEST_F(Tools, AProgramsOwnCtrlCHandlerReturnsAndDosReadsAgain) {
+    m.keys.press(0x2E03);
+    m.keys.type("x");
+    EXPECT_EQ(run("ctrlc.com", " own"), 'x');
+    EXPECT_EQ(m.dos->services.terminationType, 0);
+}
+
+TEST_F(Tools, AGraphicsModeEndsTheProgramWithAMessage) {
+    run("graphics.com");
+    EXPECT_NE(m.dos->services.terminationType, 0);
+    std::string screen;
+    for (int row = 0; row < 25; ++row) screen += m.rowText(row);
+    EXPECT_NE(screen.find("video mode 13h"), std::string::npos) << screen;
 }
 
 TEST_F(Tools, AProgramInCRunsItsLibraryOnTheServices) {
