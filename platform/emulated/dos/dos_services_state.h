@@ -49,6 +49,9 @@ struct DosServiceState {
     std::vector<std::filesystem::path> searchFolders;
     // The host files of open file control blocks, numbered in their reserved bytes.
     std::vector<std::filesystem::path> fcbFiles;
+    // The routine that country information names for upper-casing characters
+    // above 7Fh: it leaves them as they are.
+    FarAddress caseMapRoutine;
     // Set date and time move DOS's clock against the host's.
     std::chrono::seconds clockOffset{0};
 };

@@ -138,6 +138,20 @@ TEST(System, VersionVectorsDateTimeAndBreakFlag) {
     EXPECT_EQ(m.int21(0x3305).dl(), 3);
 }
 
+TEST(System, CountryInformationAndAllocationStrategy) {
+    DosMachine m;
+    Registers country = DosMachine::caller(0x3800);
+    country.dx = 0x0300;
+    country = m.int21(country);
+    EXPECT_FALSE(country.carry);
+    EXPECT_EQ(country.bx, 1);
+    EXPECT_EQ(m.get(callerData, 0x0302, 2), std::string("$\0", 2));
+    EXPECT_EQ(m.get(callerData, 0x0309, 1), ".");
+    FarAddress caseMap = m.pc.memory.readFarPointer({callerData, 0x0312});
+    EXPECT_EQ(m.pc.callbacks.returnOf(caseMap), RomReturn::farReturn);
+    EXPECT_EQ(m.int21(0x5800).ax, 0);
+}
+
 TEST(Fcb, ParseFileNameFillsTheFcb) {
     struct Case {
         const char* text;

@@ -90,6 +90,8 @@ void installDosServices(Dos& dos) {
     install(0x21, "DOS services", [&dos](Registers& r) { serveInt21(dos, r); });
     install(0x28, "DOS idle", [](Registers&) {});
     install(0x2F, "DOS multiplex", [&dos](Registers& r) { serveInt2F(dos, r); });
+    dos.services.caseMapRoutine = rom.addInRom(
+        "DOS case map", [](Registers&) {}, RomReturn::farReturn);
     openStandardDevices(dos.services.files);
 }
 

@@ -289,6 +289,22 @@ void ioctl(Dos& dos, Registers& r) {
             file->binary = (r.dl() & rawMode) != 0;
             return succeed(r);
         }
+        case 0x06:
+        case 0x07: {
+            // Input or output status: FFh ready, 00h not.
+            OpenFile* file = fileOfHandle(dos, r.bx);
+            if (file == nullptr) return fail(dos, r, kDosInvalidHandle);
+            bool ready = true;
+            if (r.al() == 0x06 && file->device == DeviceName::console)
+                ready = !dos.services.consoleLine.empty() || dos.keyboard.peekKey().has_value();
+            else if (r.al() == 0x06 && file->device == DeviceName::none) {
+                struct stat status {};
+                ready = fstat(file->fd, &status) == 0 &&
+                        lseek(file->fd, 0, SEEK_CUR) < status.st_size;  // not at the end
+            }
+            r.setAl(ready ? 0xFF : 0x00);
+            return succeed(r);
+        }
         case 0x08: {
             int drive = r.bl() == 0 ? dos.currentDrive : r.bl() - 1;
             if (drive < 0 || drive >= driveCount || !dos.config.driveDirectories[drive])

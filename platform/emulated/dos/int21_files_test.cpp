@@ -137,6 +137,16 @@ TEST_F(Files, StandardHandlesAreTheConsoleAndThePrinter) {
     EXPECT_EQ(printed, "to paper");
 }
 
+TEST_F(Files, InputStatusOfAFileIsWhetherItHasMoreToRead) {
+    m.driveC.write("TWO.TXT", "ab");
+    std::uint16_t handle = open(0x3D00, "TWO.TXT");
+    EXPECT_EQ(onHandle(0x4406, handle).al(), 0xFF);
+    onHandle(0x3F00, handle, 2);
+    EXPECT_EQ(onHandle(0x4406, handle).al(), 0x00);
+    EXPECT_EQ(onHandle(0x4201, handle, 0, 0).ax, 2);  // the position stays
+    EXPECT_EQ(onHandle(0x4407, 1).al(), 0xFF);
+}
+
 TEST_F(Files, DuplicatesShareThePositionAndForcedDuplicatesRedirect) {
     std::uint16_t handle = open(0x3C00, "OUT.TXT");
     Registers copy = onHandle(0x4500, handle);

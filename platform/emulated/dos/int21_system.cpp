@@ -1,6 +1,7 @@
 // Vectors (25h, 35h), date and time (2Ah-2Dh), version (30h), Ctrl-Break
 // checking and boot drive (33h), verify (2Eh, 54h), extended error (59h).
 
+#include <array>
 #include <chrono>
 
 #include "platform/emulated/dos/int21_services.h"
@@ -33,6 +34,34 @@ bool validDate(int y, int m, int d) {
     if (y < 1980 || y > 2099 || m < 1 || m > 12 || d < 1) return false;
     return year_month_day{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}
         .ok();
+}
+
+// 38h/00h: the country information of the United States, 34 bytes at DS:DX.
+void countryInformation(Dos& dos, Registers& r) {
+    if (r.al() != 0x00) {
+        dos.pc.traceUnserved(0x21, r);
+        r.ax = 2;  // no such country
+        r.carry = true;
+        return;
+    }
+    std::array<std::uint8_t, 34> info{};
+    info[0] = 0;  // month, day, year
+    info[2] = '$';
+    info[7] = ',';   // thousands
+    info[9] = '.';   // decimals
+    info[11] = '-';  // dates
+    info[13] = ':';  // times
+    info[15] = 0;    // currency symbol before the amount
+    info[16] = 2;    // digits after the decimal point
+    info[17] = 0;    // 12-hour clock
+    info[18] = static_cast<std::uint8_t>(dos.services.caseMapRoutine.offset & 0xFF);
+    info[19] = static_cast<std::uint8_t>(dos.services.caseMapRoutine.offset >> 8);
+    info[20] = static_cast<std::uint8_t>(dos.services.caseMapRoutine.segment & 0xFF);
+    info[21] = static_cast<std::uint8_t>(dos.services.caseMapRoutine.segment >> 8);
+    info[22] = ',';  // lists
+    dos.pc.memory.write({r.ds, r.dx}, info);
+    r.bx = 1;
+    r.carry = false;
 }
 
 }  // namespace
@@ -124,6 +153,16 @@ bool serveSystem(Dos& dos, Registers& r) {
                     r.setAl(0xFF);
                     return true;
             }
+        case 0x38:
+            countryInformation(dos, r);
+            return true;
+        case 0x58:
+            // Allocation strategy: first fit is the only one.
+            if (r.al() == 0x00)
+                r.ax = 0;
+            else if (r.al() != 0x01)
+                fail(dos, r, 1);
+            return true;
         case 0x59: {
             const ExtendedError& error = dos.services.lastError;
             r.ax = error.code;
