@@ -117,6 +117,8 @@ std::string ControllerLink::readWaiting(int n) {
 }
 
 void ControllerLink::discardInput() {
+    if (!port) throw platform::SerialError(errors::badFileNumber);
+    port->discardPending();  // what a network serial server still holds is waiting input too
     for (int n = waitingCount(); n > 0; n = waitingCount()) readWaiting(n);
 }
 

@@ -155,7 +155,10 @@ def main():
     while True:
         client, _ = listener.accept()
         client.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        Peer(client, device, lines, arguments.dcd_after).serve()
+        try:
+            Peer(client, device, lines, arguments.dcd_after).serve()
+        except OSError as error:  # the client went away: wait for the next one
+            log(f"client gone: {error}")
         client.close()
 
 

@@ -13,7 +13,8 @@
 //   read-only folder.
 // - A temporary file left by an earlier run that no longer runs (killed
 //   between writing and renaming) is removed by create().
-// - A device or pipe of that name is written directly.
+// - A device or pipe of that name is written directly. The DOS devices CON
+//   and PRN are not files: open them with DosFile (dos_file.h).
 
 #include <sys/types.h>
 

@@ -31,8 +31,9 @@ struct ComPort {
     std::uint8_t lastLines = 0;
     std::string fault;  // why the line could not be used, the last time it failed
 
-    // The line, made from the configured address the first time; a bad
-    // address throws SerialError 68 every time it is used.
+    // The line, made from the configured address the first time (its output
+    // lines off until the control register is written); a bad address throws
+    // SerialError 68 every time it is used.
     SerialLine& useLine() {
         if (!line) {
             PortAddress address = parsePortAddress(configuration);
@@ -47,7 +48,6 @@ struct ComPort {
                     line = makeSocketLine(address);
                     break;
             }
-            line->setOutputLines(control);
         }
         return *line;
     }
@@ -142,6 +142,11 @@ class HostSerialPort final : public SerialPort {
         pull();
         if (buffered() > 0) return;
         com_->line->waitReadable(limit);
+    }
+
+    void discardPending() override {
+        requireOpen();
+        com_->line->discardPending();
     }
 
     void close() override {

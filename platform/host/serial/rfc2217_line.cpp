@@ -42,16 +42,23 @@ class Rfc2217Line final : public SerialLine {
                                          (modem::cts | modem::dsr | modem::ri | modem::dcd));
     }
 
+    // The first use connects, and connecting sets the lines.
     void setOutputLines(std::uint8_t control) override {
         control_ = control;
-        if (!connection_ && !triedToConnect_) tryToConnect();
-        if (connection_) connection_->setOutputLines(control);
+        if (!connection_ && !triedToConnect_) {
+            tryToConnect();
+        } else if (connection_) {
+            connection_->setOutputLines(control);
+        }
     }
 
     void open(const SerialOptions& options) override {
         if (!connection_ || !connection_->connected()) connect();
         connection_->setLine(options);
+        // A freshly opened port starts with nothing received.
         connection_->purgeReceived();
+        connection_->receive();
+        connection_->takeData(connection_->dataWaiting());
     }
 
     void close() override {}  // the connection stays, as the device's lines do
@@ -67,6 +74,10 @@ class Rfc2217Line final : public SerialLine {
     }
 
     int takeLineError() override { return 0; }
+
+    void discardPending() override {
+        if (connection_) connection_->purgeReceived();
+    }
 
     void waitReadable(std::chrono::milliseconds limit) override {
         if (!connection_) {

@@ -42,6 +42,8 @@ class SerialLine {
     virtual int takeLineError() = 0;
     // Sleeps until something has arrived or `limit` has passed.
     virtual void waitReadable(std::chrono::milliseconds limit) = 0;
+    // Drops what the far side holds and has not passed on (SerialPort::discardPending).
+    virtual void discardPending() {}
 };
 
 // One kind each (device_line.cpp, rfc2217_line.cpp, socket_line.cpp).

@@ -50,6 +50,11 @@ class SerialPort {
     // first. The CPU is idle meanwhile.
     virtual void waitForInput(std::chrono::milliseconds limit) = 0;
 
+    // Drops what the far side of the port holds for it and has not passed on
+    // yet (a network serial server's buffer); a local device holds nothing
+    // there. What has reached the receive buffer stays to be read.
+    virtual void discardPending() {}
+
     // Closes the port; further calls do nothing.
     virtual void close() = 0;
 };

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 #include "platform/host/serial/byte_stream.h"
@@ -19,11 +20,31 @@ namespace {
 
 // How long a send waits for room before the connection counts as gone.
 constexpr int kSendLimitMs = 2000;
+// How long closing waits for the server to close its side.
+constexpr std::chrono::milliseconds kClosingLimit{500};
 
 class TcpStream final : public ByteStream {
   public:
     explicit TcpStream(int fd) : fd_(fd) {}
-    ~TcpStream() override { ::close(fd_); }
+    ~TcpStream() override {
+        // Closing with unread answers would reset the connection, and the
+        // server could lose the last characters sent to it: end the sending
+        // side and take in what comes until the server closes too.
+        if (!gone_ && shutdown(fd_, SHUT_WR) == 0) {
+            auto deadline = std::chrono::steady_clock::now() + kClosingLimit;
+            char chunk[4096];
+            for (;;) {
+                auto rest = std::chrono::ceil<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now());
+                pollfd watch{fd_, POLLIN, 0};
+                if (rest.count() <= 0 || poll(&watch, 1, static_cast<int>(rest.count())) <= 0)
+                    break;
+                ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+                if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) break;
+            }
+        }
+        ::close(fd_);
+    }
 
     bool send(std::string_view bytes) override {
         if (gone_) return false;

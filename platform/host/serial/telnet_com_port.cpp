@@ -119,8 +119,6 @@ void ComPortConnection::askForModemState() {
 
 void ComPortConnection::purgeReceived() {
     sendComPort(com::purgeData, std::string(1, byte(com::purgeReceived)));
-    receive();
-    data_.clear();
 }
 
 bool ComPortConnection::sendData(std::string_view bytes) {

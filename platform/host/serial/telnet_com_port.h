@@ -73,7 +73,7 @@ class ComPortConnection {
     // Asks for NOTIFY-MODEMSTATE on CTS, DSR and DCD changes.
     void askForModemState();
     // Makes the server drop what the port received and has not passed on;
-    // what has arrived here is dropped too.
+    // data that has arrived here stays to be taken.
     void purgeReceived();
 
     // Sends data (IAC doubled); false when the connection is gone.
