@@ -1,5 +1,6 @@
 #include "translator/frontend/char_list.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "translator/frontend/diagnostics.h"
@@ -41,6 +42,10 @@ namespace {
 // lists keeps the pieces few; sharing large ones keeps nesting linear.
 constexpr std::size_t kShareThreshold = 512;
 
+// A tail this long that is full becomes a piece of its own instead of growing
+// into a copy of twice its size: a long list costs its length, not the double.
+constexpr std::size_t kTailPiece = 1 << 16;
+
 using NodePtr = std::shared_ptr<const CharList::Node>;
 
 NodePtr concat(NodePtr left, NodePtr right) {
@@ -71,6 +76,7 @@ bool walkLeaves(const NodePtr& root, Visit&& visit) {
 
 void CharList::clear() {
     rope_.reset();
+    ropeLength_ = 0;
     tail_.clear();
     cursor_ = 0;
     nonEmpty_ = false;
@@ -78,13 +84,21 @@ void CharList::clear() {
 
 std::size_t CharList::length() const {
     if (!nonEmpty_) return 0;
-    return (rope_ ? rope_->length : 0) + tail_.size();
+    return ropeLength_ + tail_.size();
 }
 
 void CharList::freezeTail() const {
     if (tail_.empty()) return;
+    ropeLength_ += tail_.size();
     rope_ = concat(std::move(rope_), std::make_shared<const Node>(std::move(tail_)));
     tail_.clear();
+}
+
+void CharList::growTail(std::size_t adding) {
+    if (tail_.size() >= kTailPiece) {
+        freezeTail();
+        tail_.reserve(std::max(kTailPiece, adding));
+    }
 }
 
 void CharList::flattenInto(std::string& out) const {
@@ -99,36 +113,32 @@ void CharList::insertAfterCursor(char character) {
     insertText(std::string_view(&character, 1), false);
 }
 
-void CharList::appendText(std::string_view text) {
-    insertText(text, true);
-}
-
 void CharList::insertText(std::string_view text, bool cursorFollows) {
     if (text.empty()) return;
     if (!nonEmpty_) {
         rope_.reset();
+        ropeLength_ = 0;
         tail_.assign(text);
         cursor_ = cursorFollows ? text.size() - 1 : 0;
         nonEmpty_ = true;
         return;
     }
-    const std::size_t ropeLength = rope_ ? rope_->length : 0;
     const std::size_t position = cursor_ + 1;
-    if (position == ropeLength + tail_.size()) {  // the usual case: the cursor ends the list
-        tail_.append(text);
+    if (position == ropeLength_ + tail_.size()) {  // the usual case: the cursor ends the list
+        appendToTail(text);
         if (cursorFollows) cursor_ += text.size();
         return;
     }
-    if (position < ropeLength) {
+    if (position < ropeLength_) {
         // Inserting inside joined text: take the whole list into the tail first.
         std::string all;
-        all.reserve(ropeLength + tail_.size() + text.size());
+        all.reserve(ropeLength_ + tail_.size() + text.size());
         flattenInto(all);
         rope_.reset();
+        ropeLength_ = 0;
         tail_ = std::move(all);
     }
-    const std::size_t offset = position - (rope_ ? rope_->length : 0);
-    tail_.insert(offset, text);
+    tail_.insert(position - ropeLength_, text);
     if (cursorFollows) cursor_ += text.size();
 }
 
@@ -145,17 +155,18 @@ void CharList::appendList(const CharList& source, CharList& target) {
     if (!source.nonEmpty_) return;
     if (&source == &target || source.length() < kShareThreshold) {
         if (!source.rope_ && &source != &target) {
-            target.tail_.append(source.tail_);
+            target.appendToTail(source.tail_);
             return;
         }
         std::string copy;
         source.flattenInto(copy);
-        target.tail_.append(copy);
+        target.appendToTail(copy);
         return;
     }
     target.freezeTail();
     source.freezeTail();
     target.rope_ = concat(std::move(target.rope_), source.rope_);
+    target.ropeLength_ += source.ropeLength_;
 }
 
 Text CharList::toText() const {

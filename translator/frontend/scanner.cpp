@@ -14,14 +14,6 @@ bool isSign(char c) {
 
 }  // namespace
 
-namespace {
-Scanner theScanner;
-}  // namespace
-
-Scanner& scanner() {
-    return theScanner;
-}
-
 void Scanner::openSource(const Text& name) {
     std::string text;
     int error = platform::readWholeFile(name, text);
@@ -34,23 +26,25 @@ void Scanner::openText(std::string text, const Text& name) {
     sourceName = shortText(name);
     cursor = symbolStart = symbolEnd = mark = 0;
     symbolText = {};
+    symbolNumber = kNotInVocabulary;
     currentChar = at(0);
     textStart_ = kNotScanned;
 }
 
 std::size_t Scanner::endOfSymbol(std::size_t position) const {
+    // Only called on a symbol: position is inside the text.
     const std::size_t start = position;
-    const char first = at(position);
+    const char first = byteAt(position);
     if (isLetter(first)) {
         ++position;
-        while (isLetter(at(position)) || isDigit(at(position))) ++position;
+        while (isLetter(byteAt(position)) || isDigit(byteAt(position))) ++position;
     } else if (isDigit(first) || isSign(first)) {
         ++position;
-        while (isDigit(at(position))) ++position;
-        if (at(position) == '.') {
+        while (isDigit(byteAt(position))) ++position;
+        if (byteAt(position) == '.') {
             ++position;
-            while (isDigit(at(position))) ++position;
-        } else if (isLetter(at(position))) {
+            while (isDigit(byteAt(position))) ++position;
+        } else if (isLetter(byteAt(position))) {
             fatalScanError(*this, start, "Kesmo-ps-numero --> Numero non corretto ");
         }
     } else {
@@ -59,32 +53,26 @@ std::size_t Scanner::endOfSymbol(std::size_t position) const {
     return position;
 }
 
-void Scanner::peekSymbol() {
+void Scanner::scanSymbol() {
     cursor = skipBlanks(cursor);
     if (at(cursor) == kEndMarker) {
         symbolText = {};
+        symbolNumber = kNotInVocabulary;
         textStart_ = kNotScanned;
         return;
     }
     symbolStart = cursor;
     mark = cursor;
-    // The rules peek at a symbol several times before they accept it: the
-    // symbol that symbolText already holds is not scanned again.
     if (textStart_ == cursor) {
         symbolEnd = textEnd_;
         return;
     }
     const std::size_t end = endOfSymbol(cursor);
     symbolText = textOf(cursor, end);
+    symbolNumber = vocabularyNumber(symbolText);
     symbolEnd = skipBlanks(end);
     textStart_ = symbolStart;
     textEnd_ = symbolEnd;
-}
-
-void Scanner::acceptSymbol() {
-    peekSymbol();
-    if (at(cursor) != kEndMarker) cursor = symbolEnd;
-    currentChar = at(cursor);
 }
 
 void Scanner::skipChar() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "translator/frontend/text.h"
+#include "translator/frontend/vocabulary.h"
 
 namespace pelorin {
 
@@ -40,14 +41,29 @@ struct Scanner {
     // The symbol peeked last, as it stands in the source (its first 255
     // characters); empty at the end of the program. Valid until the next openText.
     std::string_view symbolText;
+    // Its number in the language's vocabulary (vocabulary.h), or kNotInVocabulary.
+    int symbolNumber = kNotInVocabulary;
 
     // Reads the named file whole (run-time error when it cannot be opened or read).
     void openSource(const Text& name);
     // The same for a text already in memory.
     void openText(std::string text, const Text& name);
 
-    void peekSymbol();
-    void acceptSymbol();
+    void peekSymbol() {
+        // The rules peek at a symbol several times before they accept it: the
+        // symbol that symbolText already holds is not scanned again.
+        if (cursor == textStart_) {
+            symbolStart = mark = cursor;
+            symbolEnd = textEnd_;
+            return;
+        }
+        scanSymbol();
+    }
+    void acceptSymbol() {
+        peekSymbol();
+        if (at(cursor) != kEndMarker) cursor = symbolEnd;
+        currentChar = at(cursor);
+    }
     void skipChar();
     // The symbol after the one at the mark; the mark moves onto it. The
     // position and the symbol held stay as they are.
@@ -61,10 +77,16 @@ struct Scanner {
     }
 
   private:
+    void scanSymbol();
     // Where the symbol starting at `position` ends (before its trailing blanks).
     std::size_t endOfSymbol(std::size_t position) const;
+    // The scanning loops read the text's own characters, up to its terminating
+    // NUL, which is no letter, digit or blank: they stop at the end as they
+    // would at the end marker that at() gives there.
+    char byteAt(std::size_t position) const { return source.data()[position]; }
     std::size_t skipBlanks(std::size_t position) const {
-        while (isBlank(at(position))) ++position;
+        if (position > source.size()) return position;
+        while (isBlank(byteAt(position))) ++position;
         return position;
     }
     std::string_view textOf(std::size_t start, std::size_t end) const {
@@ -80,7 +102,13 @@ struct Scanner {
     std::size_t textEnd_ = 0;
 };
 
+namespace detail {
+inline Scanner theScanner;
+}  // namespace detail
+
 // The one scanner of a translation, shared by the driver and every rule.
-Scanner& scanner();
+inline Scanner& scanner() {
+    return detail::theScanner;
+}
 
 }  // namespace pelorin

@@ -18,27 +18,33 @@ constexpr std::size_t kChunkSize = (1 << 16) + (1 << 12);
 // the way, and hands each chunk to `emit`: one pass over the text.
 template <typename Emit>
 void writeExpanded(const CharList& list, std::string_view lineEnd, Emit&& emit) {
-    std::string chunk;
-    chunk.reserve(kChunkSize + lineEnd.size());
+    // Room for a whole run piece even if every character were a line break.
+    constexpr std::size_t kPiece = 1 << 12;
+    std::string chunk(kChunkSize + kPiece * lineEnd.size(), '\0');
+    char* const begin = chunk.data();
+    char* out = begin;
+    const char first = lineEnd[0];
+    const bool pair = lineEnd.size() > 1;
+    const char second = pair ? lineEnd[1] : '\0';
     list.forEachRun([&](std::string_view run) {
         while (!run.empty()) {
-            const std::size_t room = kChunkSize - chunk.size();
-            std::string_view piece = run.substr(0, room);
-            const std::size_t marker = piece.find(kLineBreak);
-            if (marker != std::string_view::npos) piece = piece.substr(0, marker);
-            chunk.append(piece);
+            const std::string_view piece = run.substr(0, kPiece);
             run.remove_prefix(piece.size());
-            if (marker != std::string_view::npos) {
-                chunk.append(lineEnd);
-                run.remove_prefix(1);
+            for (const char c : piece) {
+                if (c != kLineBreak) {
+                    *out++ = c;
+                } else {
+                    *out++ = first;
+                    if (pair) *out++ = second;
+                }
             }
-            if (chunk.size() >= kChunkSize) {
-                emit(std::string_view(chunk));
-                chunk.clear();
+            if (static_cast<std::size_t>(out - begin) >= kChunkSize) {
+                emit(std::string_view(begin, static_cast<std::size_t>(out - begin)));
+                out = begin;
             }
         }
     });
-    if (!chunk.empty()) emit(std::string_view(chunk));
+    if (out != begin) emit(std::string_view(begin, static_cast<std::size_t>(out - begin)));
 }
 
 // The line end that OutputFile::lineEnd writes to a file or device of that name.

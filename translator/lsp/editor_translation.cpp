@@ -149,7 +149,7 @@ TranslationSnapshot translateHere(const std::string& cp437, const Text& sourceNa
     snapshot.findings = result.found;
     snapshot.variables = variableTable.entries;
     snapshot.subroutines = SubroutineTable.entries;
-    snapshot.labels = LabelTable.words;
+    snapshot.labels.assign(LabelTable.words.begin(), LabelTable.words.end());
     return snapshot;
 }
 

@@ -60,7 +60,7 @@ TEST(PelorinLspProgram, ATranslationOutOfMemoryEndsThatTranslationOnly) {
     GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
 #else
     std::string big = "BIG:\r\n";
-    for (int i = 0; i < 300000; ++i) big += "x := x + 1;\r\n";
+    for (int i = 0; i < 1000000; ++i) big += "x := x + 1;\r\n";
     big += "#";
     const auto message = [](const json& m) { return frameMessage(m.dump()); };
     const std::string uri = "file:///big.src";

@@ -28,7 +28,7 @@ void r_Comparazione(CharList& target) {
         variableTable.add(name, false, TypeCode::real);
     }
     acceptAndPeek();
-    if (!comparatorTable.contains(s.symbolText)) {
+    if (!symbolIn(comparatorTable)) {
         reportError(s, " Regola r_Comparazione: Tale operatore di confronto non \x8a ammesso ");
     }
     const std::string_view sign = s.symbolText;

@@ -19,7 +19,7 @@ bool startsAssignment() {
 }
 
 bool opensStatement() {
-    return statementTable.contains(scanner().symbolText) || startsAssignment();
+    return symbolIn(statementTable) || startsAssignment();
 }
 
 // Inside IF only what r_statement can read counts as a statement: a symbol that
@@ -27,7 +27,7 @@ bool opensStatement() {
 // and again, so it ends the branch instead.
 bool opensBranchStatement() {
     const Scanner& s = scanner();
-    return statementTable.contains(s.symbolText) || (isLetter(s.currentChar) && startsAssignment());
+    return symbolIn(statementTable) || (isLetter(s.currentChar) && startsAssignment());
 }
 
 // The THEN part goes on while a statement (or any name) follows.
@@ -113,7 +113,7 @@ void r_IF(CharList& target) {
     guardStack();
     Scanner& s = scanner();
     acceptAndPeek();
-    if (ifExcludedTable.contains(s.symbolText)) {
+    if (symbolIn(ifExcludedTable)) {
         reportError(s, "Regola r_IF: Il nome non pu\xa2 essere usato ");
     }
     CharList condition;
@@ -224,8 +224,8 @@ void r_Step(CharList& body) {
     Scanner& s = scanner();
     s.resetMark();
     for (;;) {
-        const bool command = commandTable.contains(s.symbolText);
-        const bool block = blockTable.contains(s.symbolText);
+        const bool command = symbolIn(commandTable);
+        const bool block = symbolIn(blockTable);
         if (!command && !block && s.lookAhead() != ":" && symbolIs("ENDFOR")) {
             return;
         }

@@ -73,7 +73,7 @@ bool readOperand(CharList& target) {
     }
 
     // unary = ("sin" | "cos" | ... ) "(" expression ")"
-    if (unaryOperatorTable.contains(s.symbolText)) {
+    if (symbolIn(unaryOperatorTable)) {
         target.appendText(s.symbolText);
         s.acceptSymbol();
         expectChar('(', "Regola r_espr : Attesa ( dopo l'operatore unario");

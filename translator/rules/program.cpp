@@ -30,7 +30,7 @@ void r_prog(CharList& target) {
     // would leave the rest of the source untranslated without a word.
     for (;;) {
         s.peekSymbol();
-        if (!statementTable.contains(s.symbolText) && !isLetter(s.currentChar)) break;
+        if (!symbolIn(statementTable) && !isLetter(s.currentChar)) break;
         if (symbolIs("SUBR")) {
             r_subr(mainList);
         } else {

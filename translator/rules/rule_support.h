@@ -9,6 +9,7 @@
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/scanner.h"
 #include "translator/frontend/text.h"
+#include "translator/tables/keyword_table.h"
 
 namespace pelorin {
 
@@ -25,6 +26,12 @@ inline void acceptAndPeek() {
     Scanner& s = scanner();
     s.acceptSymbol();
     s.peekSymbol();
+}
+
+// The symbol held is one of the table's words.
+inline bool symbolIn(const KeywordTable& table) {
+    const Scanner& s = scanner();
+    return table.contains(s.symbolText, s.symbolNumber);
 }
 
 // The symbol held is this word (upper case), in any case.

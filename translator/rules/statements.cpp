@@ -25,9 +25,9 @@ void enterArgument(std::string_view argument) {
 void r_statement(CharList& target) {
     guardStack();
     Scanner& s = scanner();
-    if (blockTable.contains(s.symbolText)) {
+    if (symbolIn(blockTable)) {
         r_Block(target);
-    } else if (commandTable.contains(s.symbolText)) {
+    } else if (symbolIn(commandTable)) {
         r_Command(target);
     } else if (isLetter(s.currentChar)) {
         // Only the second symbol makes an assignment, only the first a label.

@@ -65,8 +65,7 @@ void r_subr(CharList& target) {
 
     s.peekSymbol();
     CharList body;
-    while (!symbolIs("ENDSUBR") &&
-           (statementTable.contains(s.symbolText) || isLetter(s.currentChar))) {
+    while (!symbolIs("ENDSUBR") && (symbolIn(statementTable) || isLetter(s.currentChar))) {
         r_statement(body);
         s.peekSymbol();
     }

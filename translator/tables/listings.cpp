@@ -42,7 +42,7 @@ void writeListing(const ListingShape& shape, const Text& title, bool empty,
 
 void listWords(const ListingShape& shape, const KeywordTable& table) {
     writeListing(shape, table.title, table.isEmpty(), [&](OutputFile& file) {
-        for (const Text& word : table.words) file.writeLine(word);
+        for (std::string_view word : table.words) file.writeLine(word);
     });
 }
 

@@ -19,6 +19,11 @@ std::int32_t labelCounter = 0;
 
 namespace {
 
+// The entries of LabelTable looked at so far for a label that a generated one
+// could repeat, and whether there was one: only then must a new label be looked up.
+std::size_t labelsLookedAt = 0;
+bool numberedLabelSeen = false;
+
 void addWords(KeywordTable& table, std::initializer_list<std::string_view> words) {
     for (std::string_view word : words) table.add(word);
 }
@@ -73,12 +78,28 @@ void buildTables() {
     buildIfExcludedTable();
 
     labelCounter = 0;
+    labelsLookedAt = 0;
+    numberedLabelSeen = false;
 }
 
 Text newLabel() {
     Text label = "L" + decimalText(labelCounter);
     ++labelCounter;
-    LabelTable.add(label);
+    const WordList& labels = LabelTable.words;
+    if (labelsLookedAt > labels.size()) {
+        labelsLookedAt = 0;
+        numberedLabelSeen = false;
+    }
+    for (; labelsLookedAt < labels.size() && !numberedLabelSeen; ++labelsLookedAt) {
+        numberedLabelSeen = hasGeneratedLabelForm(labels[labelsLookedAt]);
+    }
+    // The labels generated before are all different from this one.
+    if (numberedLabelSeen) {
+        LabelTable.add(label);
+    } else {
+        LabelTable.words.push_back(label);
+    }
+    labelsLookedAt = labels.size();
     return label;
 }
 
