@@ -111,6 +111,7 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
                            interruptVector(memory, 0x22), interruptVector(memory, 0x23),
                            interruptVector(memory, 0x24)});
     placeImage(memory, *image, file, child);
+    dos.pc.codeMayHaveChanged(linearAddress({child, 0}), std::uint32_t{size} * 16);
 
     auto loadSegment = static_cast<std::uint16_t>(child + psp::paragraphs);
     if (image->hasHeader) {
@@ -123,7 +124,7 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
         block.initialStack = {child, 0xFFFE};
     }
     dos.loadedPrograms.push_back(
-        {child, block.initialEntry, hostFile, dosPathName(where.drive, where.name)});
+        {child, block.initialEntry, hostFile, dosPathName(where.drive, where.name), {}});
     dos.currentPsp = child;
     return 0;
 }
