@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/emulated/dos/basic_int21.h"
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/int21_services.h"
+#include "platform/emulated/dos/program_run.h"
 #include "platform/emulated/dos/psp.h"
 #include "platform/emulated/pc/bios_video.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
@@ -52,6 +54,8 @@ void installDosRoutines(Dos& dos) {
 
 std::uint16_t bootDos(Dos& dos) {
     installDosRoutines(dos);
+    installProgramRunHandling(dos);
+    installBasicInt21(dos);
     dos.currentDrive = dos.config.currentDrive;
     auto endOfMemory = static_cast<std::uint16_t>(dos.pc.config.memoryKb * 64);
     dos.arena = MemoryArena{&dos.pc.memory, firstFreeSegment};
@@ -135,17 +139,19 @@ ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination h
 }
 
 void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
+    std::uint16_t parent = dos.pc.memory.readWord(psp::field(dos.currentPsp, psp::parent));
+    Registers registers = registersForParent(dos, dos.currentPsp, parent);
     ExitAddresses exit = endRunningProgram(dos, returnCode, how);
-    Registers registers;
-    registers.ax = returnCode;
     dos.pc.callbacks.jump(exit.terminate, registers);
 }
 
-void enterProgram(Dos& dos, FarAddress entry, FarAddress /*stack*/, std::uint16_t /*es*/) {
+void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es) {
     auto found = std::find_if(dos.loadedPrograms.begin(), dos.loadedPrograms.end(),
                               [&](const LoadedProgram& p) { return p.entry == entry; });
-    if (found == dos.loadedPrograms.end()) {
-        Registers registers;
+    Registers registers = programEntryRegisters(entry, stack, es);
+    if (!dos.config.runner || found == dos.loadedPrograms.end()) {
+        if (dos.pc.cpu.running()) dos.pc.callbacks.jump(entry, registers);
+        VectorsKeptOverRun kept(dos);
         dos.pc.callbacks.jump(entry, registers);
     }
     LoadedProgram program = *found;
@@ -160,8 +166,15 @@ void enterProgram(Dos& dos, FarAddress entry, FarAddress /*stack*/, std::uint16_
     // Broken off: the program ends through DOS and control goes to the
     // Ctrl-Break address in its PSP.
     ExitAddresses exit = endRunningProgram(dos, 0, Termination::ctrlBreak);
-    Registers registers;
-    dos.pc.callbacks.jump(exit.ctrlBreak, registers);
+    Registers after;
+    dos.pc.callbacks.jump(exit.ctrlBreak, after);
+}
+
+void discardLoadedProgram(Dos& dos, std::uint16_t program) {
+    freeBlocksOwnedBy(dos.arena, program);
+    if (dos.currentPsp == program)
+        dos.currentPsp = dos.pc.memory.readWord(psp::field(program, psp::parent));
+    std::erase_if(dos.loadedPrograms, [program](const LoadedProgram& p) { return p.psp == program; });
 }
 
 void returnToInt21Caller(std::uint16_t ax) {

@@ -1,8 +1,8 @@
 #pragma once
 // The emulated DOS: its state, start-up, and the services every other part uses
 // (version, drives, vectors, ending a program, entering a loaded program).
-// A model of the services, not of the processor: calls take host values where
-// real programs pass registers.
+// The services are host code: calls take host values where real programs pass
+// registers, and the loaded programs run on the PC's processor.
 
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +36,9 @@ struct LoadedProgram {
     FarAddress entry;
     std::filesystem::path hostFile;
     std::string dosName;
+    // The registers its parent gets back at the terminate address when the
+    // program ends (function 4Bh/00 keeps them); cs:ip become the terminate address.
+    std::optional<Registers> parentRegisters;
 };
 
 struct Dos {
@@ -101,10 +104,20 @@ struct ExitAddresses {
 };
 ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination how);
 
-// A far jump to the entry point of a program that the loader has loaded: runs
-// it through the child starter, then ends it through DOS; control goes to its
-// terminate address, or to its Ctrl-Break address when the user broke it off.
+// A far jump to the entry point of a program that the loader has loaded, with
+// SS:SP = `stack`, DS = ES = `es` (its PSP). With DOS_RUNNER the host command
+// runs its file and DOS then ends it: control goes to its terminate address, or
+// to its Ctrl-Break address when the user broke it off. Otherwise it runs on
+// the PC's processor until it ends through DOS and DOS passes control to its
+// terminate address; called from a service of a running program (4Bh/00) the
+// child takes over the processor at once. When the first program regains
+// control, vectors left pointing into the freed memory of the programs that
+// ended are set back.
 [[noreturn]] void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es);
+
+// Takes a loaded program out of memory before it has run (its memory blocks
+// freed, its parent the current PSP again).
+void discardLoadedProgram(Dos& dos, std::uint16_t psp);
 
 // Used by an INT 24h handler that does not return to DOS: it drops DOS's frames
 // and returns to the instruction after the program's INT 21h call with AX and

@@ -3,12 +3,16 @@
 #include "platform/emulated/pc/bios_equipment.h"
 #include "platform/emulated/pc/bios_services.h"
 #include "platform/emulated/pc/bios_video.h"
+#include "platform/emulated/pc/rom_stubs.h"
 
 namespace platform {
 
 void powerOn(Pc& pc, const PcConfig& config) {
     pc.config = config;
     pc.memory.fill(FarAddress{0, 0}, 0x400, 0);
+    installRomRoutines(pc);
+    installTimerInterrupt(pc);
+    countTicks(pc.memory, ticksSinceMidnight());
     pc.memory.writeWord(biosData::equipmentWord, bios::equipmentWordFor(config));
     pc.memory.writeWord(biosData::memorySizeKb, static_cast<std::uint16_t>(config.memoryKb));
     // Both screens start blank; the adapter's own one is shown.

@@ -1,14 +1,17 @@
 #pragma once
-// The emulated PC: its memory, the routines standing at far addresses, and the
-// BIOS data area filled in at power-on from the configuration.
+// The emulated PC: its memory, the routines standing at far addresses, the
+// processor and timer, and the BIOS data area filled in at power-on from the
+// configuration.
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/emulated/pc/cpu.h"
 #include "platform/emulated/pc/far_callbacks.h"
 #include "platform/emulated/pc/keyboard.h"
 #include "platform/emulated/pc/pc_config.h"
 #include "platform/emulated/pc/real_mode_memory.h"
+#include "platform/emulated/pc/timer.h"
 
 namespace platform {
 
@@ -26,13 +29,23 @@ struct Pc {
         [](std::uint8_t, const Registers&) {};
     // Told when the host wrote into memory that may hold code (a load, a file
     // read), so that the processor forgets what it translated from there.
+    // (The processor takes this over when it is made.)
     std::function<void(std::uint32_t linear, std::uint32_t size)> codeMayHaveChanged =
         [](std::uint32_t, std::uint32_t) {};
+    // Called about a hundred times a second while a program runs on the
+    // processor: the host shows the screen and takes in keys.
+    std::function<void()> pollHost = [] {};
+    // The keyboard, which the processor watches for Ctrl-Break while a program runs.
+    Keyboard* keyboard = nullptr;
+    TickClock timer;
+    Cpu cpu{*this};
 };
 
-// Power-on: an empty vector table but for the BIOS services (10h, 11h, 12h,
-// 16h, 1Ah), the BIOS data area with the time of day, a blank screen in the
-// adapter's start-up text mode (3 for colour, 7 for monochrome), cursor at the top.
+// Power-on: every interrupt vector at a ROM routine (the timer, the faults a
+// PC cannot survive, and for the rest one that traces the unserved call and
+// returns), the BIOS services (10h, 11h, 12h, 16h, 1Ah), the BIOS data area
+// with the time of day, a blank screen in the adapter's start-up text mode (3
+// for colour, 7 for monochrome), cursor at the top.
 void powerOn(Pc& pc, const PcConfig& config);
 
 // The BIOS data area fields the services below keep.
