@@ -95,6 +95,7 @@ void openFile(Dos& dos, Registers& r) {
     file->dosName = target.path.text();
     file->drive = target.path.drive;
     file->accessMode = mode;
+    file->noInherit = (r.al() & 0x80) != 0;
     giveHandle(dos, r, std::move(file));
 }
 
