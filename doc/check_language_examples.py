@@ -12,10 +12,12 @@ program, optionally followed by one fenced block that says what becomes of it:
   ```controller whole```  the translation is exactly these lines
   ```error```             the run stops with exit code 2 and its report
                           begins with these lines (the message first)
-  ```error pending```     as ```error```, for a check the translator is still
-                          to gain: while pelorin translates such a source, the
-                          example is counted as pending instead of failed
   (nothing)               the source translates with exit code 0
+
+In the table of error messages, a row | "MESSAGE" | CAUSE, e.g. `SOURCE` |
+is an example too: SOURCE, between a program head TEST: and the end marker,
+stops the run with MESSAGE, where NAME stands for any name and N, C and D for
+numbers.
 
 Sources are written as DOS text (CR LF line ends, code page 437); the output
 is read back the same way. Lines are compared without their trailing blanks,
@@ -52,6 +54,22 @@ def blocks(markdown):
         yield start + 1, opening.group(1), opening.group(2), body
 
 
+MESSAGE_ROW = re.compile(r'^\| "(.*)" \| (.*), e\.g\. `([^`]+)` \|$')
+
+
+def message_rows(markdown):
+    """Yields (line number, message pattern, source) for the table rows."""
+    for number, line in enumerate(markdown.split("\n"), start=1):
+        row = MESSAGE_ROW.match(line)
+        if not row:
+            continue
+        message, _, source = row.groups()
+        pattern = re.escape(message.rstrip())
+        pattern = re.sub(r"\bNAME\b", r"\\S+", pattern)
+        pattern = re.sub(r"\b[NCD]\b", r"\\d+", pattern)
+        yield number, pattern, source
+
+
 def dos_text(lines):
     return ("\r\n".join(lines) + "\r\n").encode("cp437")
 
@@ -69,7 +87,7 @@ def contains_run(haystack, needle):
 
 
 def check(pelorin, folder, name, source, expectation):
-    """Returns None when the example holds, 'pending' or a text saying why not."""
+    """Returns None when the example holds, or a text saying why not."""
     source_path = os.path.join(folder, name)
     output_path = os.path.join(folder, "translation.kvl")
     for path in (source_path, output_path):
@@ -81,11 +99,16 @@ def check(pelorin, folder, name, source, expectation):
     run = subprocess.run([pelorin, name, "translation.kvl"], cwd=folder, env=environment,
                          stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
     kind, argument, expected = expectation if expectation else ("", "", [])
+    if kind == "message":
+        if run.returncode != 2:
+            return "exit code %d instead of 2" % run.returncode
+        report = [line for line in host_lines(run.stdout) if line]
+        if not report or not re.fullmatch(expected, report[0]):
+            return "the report reads\n" + "\n".join(report)
+        return None
     expected = [line.rstrip() for line in expected]
     if kind == "error":
         if run.returncode != 2:
-            if argument == "pending" and run.returncode == 0:
-                return "pending"
             return "exit code %d instead of 2" % run.returncode
         report = host_lines(run.stdout)
         while report and report[0] == "":
@@ -110,8 +133,9 @@ def main():
     pelorin, reference = sys.argv[1], sys.argv[2]
     pelorin = os.path.abspath(pelorin)
     with open(reference, encoding="utf-8") as f:
-        found = list(blocks(f.read()))
-    failures, pending, checked = [], [], 0
+        markdown = f.read()
+    found = list(blocks(markdown))
+    failures, checked = [], 0
     with tempfile.TemporaryDirectory(prefix="language-examples-") as folder:
         for index, (line, kind, argument, body) in enumerate(found):
             if kind != "pelorin":
@@ -123,16 +147,17 @@ def main():
             name = argument or "example.src"
             outcome = check(pelorin, folder, name, body, expectation)
             checked += 1
-            if outcome == "pending":
-                pending.append(line)
-            elif outcome is not None:
+            if outcome is not None:
+                failures.append("%s:%d: %s" % (reference, line, outcome))
+        for line, pattern, source in message_rows(markdown):
+            expectation = ("message", "", pattern)
+            outcome = check(pelorin, folder, "example.src", ["TEST:", source, "#"], expectation)
+            checked += 1
+            if outcome is not None:
                 failures.append("%s:%d: %s" % (reference, line, outcome))
     for failure in failures:
         print(failure, end="\n\n")
-    if pending:
-        print("pending (the translator does not give this error yet): examples at lines "
-              + ", ".join(map(str, pending)))
-    print("%d examples, %d failed, %d pending" % (checked, len(failures), len(pending)))
+    print("%d examples, %d failed" % (checked, len(failures)))
     if checked == 0:
         print("no examples found")
         return 1

@@ -23,6 +23,7 @@ def escaped(text):
 
 def inline(text):
     """Markdown inline text to scdoc: code and bold in bold, italic underlined."""
+    text = re.sub(r"\s*<!--.*?-->", "", text)
     out, at = [], 0
     for match in INLINE.finditer(text):
         out.append(escaped(text[at:match.start()]))

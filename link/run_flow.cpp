@@ -1,5 +1,6 @@
 #include "link/run_flow.h"
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ class ConsoleScreen final : public LinkScreen {
         return platform::consoleReadKey();
     }
     void discardKeys() override { platform::consoleDiscardKeys(); }
+    void writeDiagnostic(std::string_view text) override {
+        platform::consoleFlush();
+        std::fprintf(stderr, "varlink: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
 };
 
 class Run {
@@ -83,6 +88,7 @@ class Run {
         link_.open();
         if (link_.status != status::success) {
             phaseMessage("Error in opening : ");
+            screen_.writeDiagnostic(link_.openFailure);
             link_.closePort();
             return;
         }

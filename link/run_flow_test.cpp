@@ -33,8 +33,13 @@ class RecordingScreen final : public LinkScreen {
         return -1;
     }
     void discardKeys() override { ++discards; }
+    void writeDiagnostic(std::string_view text) override {
+        diagnostics += text;
+        diagnostics += '\n';
+    }
 
     std::string shown;
+    std::string diagnostics;
     int keysRead = 0;
     int discards = 0;
 };
@@ -94,6 +99,7 @@ TEST_F(RunFlow, PhaseMessages) {
         std::deque<Answer> startAnswers;
         const char* parameters;
         std::string shown;
+        std::string diagnostics = "";
     };
     // The status starts in column 28 after its sign blank.
     const Case cases[] = {
@@ -101,7 +107,8 @@ TEST_F(RunFlow, PhaseMessages) {
          platform::modem::cts,
          {},
          "1,2",
-         "Error in opening : " + std::string(9, ' ') + " 1 \n"},
+         "Error in opening : " + std::string(9, ' ') + " 1 \n",
+         "COM1: the controller's CTS or DSR line is off\n"},
         {"refused",
          0xB0,
          {{Answer::nak}, {Answer::nak}, {Answer::nak}},
@@ -118,8 +125,10 @@ TEST_F(RunFlow, PhaseMessages) {
         writeFile("rvars.par", c.parameters);
         writeFile("rvars.dat", "old");
         screen.shown.clear();
+        screen.diagnostics.clear();
         run();
         EXPECT_EQ(screen.shown, c.shown);
+        EXPECT_EQ(screen.diagnostics, c.diagnostics);
         EXPECT_EQ(readFile("rvars.dat"), "old");
         EXPECT_FALSE(line.isOpen());
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "link/run_flow.h"
+#include "platform/host/serial/serial_configuration.h"
 #include "robot_tools/version.h"
 
 int main(int argc, char** argv) {
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
         std::cout << "varlink " << robot_tools::version << std::endl;
         return std::cout ? 0 : 1;
     }
-    varlink::runVarlink({platform::hostSerialDevices(), platform::hostClock(),
-                         varlink::consoleScreen(), std::filesystem::path(".")});
+    auto serial = platform::hostSerialDevices(platform::serialConfigurationFromEnvironment());
+    varlink::runVarlink(
+        {*serial, platform::hostClock(), varlink::consoleScreen(), std::filesystem::path(".")});
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "translator/frontend/char_list.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/findings.h"
+#include "translator/frontend/output_file.h"
 #include "translator/frontend/report.h"
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/same_file.h"
@@ -182,6 +183,7 @@ int runShape(const std::vector<std::string>& params) {
 }
 
 extern "C" void onCtrlBreak(int) {
+    dropReplacementInProgress();
     _exit(kCtrlBreakExit);
 }
 
@@ -198,6 +200,9 @@ void translateSource(const char* sourceName, CharList& output) {
 
 int runPelorin(int argc, char** argv) {
     std::signal(SIGINT, onCtrlBreak);
+    // A file-size limit is a full disk to DOS: the write fails with 39 and the
+    // run ends in order, instead of the process being killed mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     markStackBase();
     const std::string_view first = argc > 1 ? std::string_view(argv[1]) : std::string_view();
     if (first == "--version") {

@@ -1,7 +1,10 @@
 // The run shapes of the pelorin command, run as a user would run them.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -253,9 +256,13 @@ TEST_F(PelorinRun, NeverWritesOverItsOwnSource) {
     ASSERT_EQ(symlink("demo.src", dir.file("link.src").c_str()), 0);
     const std::string folder = dir.path().substr(dir.path().rfind('/') + 1);
     const std::vector<std::vector<std::string>> shapes = {
-        {"demo.src", "demo.src"},       {"demo.src", "link.src"},
-        {"demo.src", "./demo.src"},     {"demo.src", "../" + folder + "/demo.src"},
-        {"-n", "demo.src", "demo.src"}, {"-n", "demo.src", "x.out", "link.src"},
+        {"demo.src", "demo.src"},
+        {"demo.src", "link.src"},
+        {"demo.src", "./demo.src"},
+        {"demo.src", "DEMO.SRC"},
+        {"demo.src", "../" + folder + "/demo.src"},
+        {"-n", "demo.src", "demo.src"},
+        {"-n", "demo.src", "x.out", "link.src"},
     };
     for (const auto& args : shapes) {
         auto r = run(args);
@@ -277,6 +284,90 @@ TEST_F(PelorinRun, AScreenThatCannotBeWrittenEndsTheRunWithTheHostsFailure) {
         EXPECT_NE(r.standardError.find(": cannot "), std::string::npos) << args;
         EXPECT_TRUE(r.standardError.ends_with(": disk full\n")) << r.standardError;
     }
+}
+
+}  // namespace
+}  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+// A program whose translation is long enough to be caught while it is written.
+std::string longProgram(int statements) {
+    std::string text = "LONG:\r\n";
+    for (int i = 0; i < statements; ++i) text += "xx := 1;\r\n";
+    return text + "#";
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PelorinRun, AFullDiskLeavesTheEarlierTranslationWhole) {
+    dir.write("long.src", longProgram(20000));
+    dir.write("long.kvl", "the earlier translation");
+    auto r = runProgram(
+        "/bin/sh", {"-c", std::string("ulimit -f 64; exec ") + PELORIN_BIN + " long.src long.kvl"},
+        dir.path(), kFixedClock);
+    EXPECT_EQ(r.exitCode, 39);
+    EXPECT_EQ(r.standardError, "pelorin: long.kvl: cannot write: disk full\n");
+    EXPECT_EQ(dir.read("long.kvl"), "the earlier translation");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "long.kvl", "long.src"}));
+
+    // Listings that follow the translation are added to it, as before.
+    r = run({"-nl", "demo.src", "long.kvl"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("long.kvl"), minimalTranslation("demo.src") +
+                                        fileListing("Subroutine Table") +
+                                        fileListing("Label Table"));
+}
+
+TEST_F(PelorinRun, CtrlCWhileWritingLeavesTheEarlierTranslationWhole) {
+    dir.write("long.src", longProgram(1500000));
+    dir.write("long.kvl", "the earlier translation");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(PELORIN_BIN, PELORIN_BIN, "long.src", "long.kvl", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The interrupt comes as soon as the new translation begins to be written.
+    bool writing = false;
+    alignas(inotify_event) char events[4096];
+    while (!writing) {
+        pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) break;
+        const ssize_t got = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && std::string(event->name).starts_with("long.kvl.")) writing = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    kill(child, SIGINT);
+    close(watch);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(writing);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(dir.read("long.kvl"), "the earlier translation");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "long.kvl", "long.src"}));
 }
 
 }  // namespace

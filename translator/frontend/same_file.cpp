@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/files/dos_file.h"
+#include "platform/host/files/dos_name.h"
 
 namespace pelorin {
 
@@ -16,8 +17,9 @@ bool isSameFile(std::string_view sourceName, std::string_view otherName) {
     }
     struct stat source {};
     struct stat other {};
-    if (stat(std::string(sourceName).c_str(), &source) != 0) return false;
-    if (stat(std::string(otherName).c_str(), &other) != 0) return false;
+    // Each name as the file service finds it: in any case, through links.
+    if (stat(platform::findDosName(sourceName).c_str(), &source) != 0) return false;
+    if (stat(platform::findDosName(otherName).c_str(), &other) != 0) return false;
     return source.st_dev == other.st_dev && source.st_ino == other.st_ino;
 }
 

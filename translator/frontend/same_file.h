@@ -1,6 +1,6 @@
 #pragma once
 // Whether two DOS names lead to one and the same host file: the same name,
-// another spelling of its path, or a link to it.
+// another spelling of its path or of its case, or a link to it.
 
 #include <string_view>
 

@@ -1,22 +1,10 @@
 #include "translator/frontend/scanner.h"
 
-#include <algorithm>
-
 #include "platform/host/files/dos_file.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/runtime_error.h"
 
 namespace pelorin {
-
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\r' || c == '\n';
-}
 
 namespace {
 
@@ -45,33 +33,36 @@ void Scanner::openText(std::string text, const Text& name) {
     source = std::move(text);
     sourceName = shortText(name);
     cursor = symbolStart = symbolEnd = mark = 0;
-    symbolText.clear();
+    symbolText = {};
     currentChar = at(0);
     textStart_ = kNotScanned;
 }
 
-void Scanner::readIdentifier(std::size_t& position) {
+std::size_t Scanner::endOfSymbol(std::size_t position) const {
     const std::size_t start = position;
-    while (isLetter(at(position)) || isDigit(at(position))) ++position;
-    symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
-}
-
-void Scanner::readNumber(std::size_t& position) {
-    const std::size_t start = position++;
-    while (isDigit(at(position))) ++position;
-    if (at(position) == '.') {
+    const char first = at(position);
+    if (isLetter(first)) {
+        ++position;
+        while (isLetter(at(position)) || isDigit(at(position))) ++position;
+    } else if (isDigit(first) || isSign(first)) {
         ++position;
         while (isDigit(at(position))) ++position;
-    } else if (isLetter(at(position))) {
-        fatalScanError(*this, start, "Kesmo-ps-numero --> Numero non corretto ");
+        if (at(position) == '.') {
+            ++position;
+            while (isDigit(at(position))) ++position;
+        } else if (isLetter(at(position))) {
+            fatalScanError(*this, start, "Kesmo-ps-numero --> Numero non corretto ");
+        }
+    } else {
+        ++position;
     }
-    symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
+    return position;
 }
 
 void Scanner::peekSymbol() {
-    while (isBlank(at(cursor))) ++cursor;
+    cursor = skipBlanks(cursor);
     if (at(cursor) == kEndMarker) {
-        symbolText.clear();
+        symbolText = {};
         textStart_ = kNotScanned;
         return;
     }
@@ -83,18 +74,9 @@ void Scanner::peekSymbol() {
         symbolEnd = textEnd_;
         return;
     }
-    std::size_t position = cursor;
-    char first = at(position);
-    if (isLetter(first)) {
-        readIdentifier(position);
-    } else if (isDigit(first) || isSign(first)) {
-        readNumber(position);
-    } else {
-        symbolText.assign(1, first);
-        ++position;
-    }
-    while (isBlank(at(position))) ++position;
-    symbolEnd = position;
+    const std::size_t end = endOfSymbol(cursor);
+    symbolText = textOf(cursor, end);
+    symbolEnd = skipBlanks(end);
     textStart_ = symbolStart;
     textEnd_ = symbolEnd;
 }
@@ -114,25 +96,19 @@ void Scanner::skipChar() {
     currentChar = at(cursor);
 }
 
-Text Scanner::lookAhead() {
-    const std::size_t savedCursor = cursor;
-    const std::size_t savedEnd = symbolEnd;
-    const std::size_t savedTextStart = textStart_;
-    const std::size_t savedTextEnd = textEnd_;
-    Text savedText = symbolText;
-    cursor = mark;
-    peekSymbol();
-    acceptSymbol();
-    peekSymbol();
-    mark = cursor;
-    Text result = symbolText;
-    cursor = savedCursor;
-    symbolEnd = savedEnd;
-    symbolText = std::move(savedText);
-    textStart_ = savedTextStart;
-    textEnd_ = savedTextEnd;
+std::string_view Scanner::lookAhead() {
+    // The symbol at the mark is skipped, the one after it read; symbolStart
+    // ends on the last symbol looked at, as a peek there would leave it.
+    std::size_t position = skipBlanks(mark);
+    if (at(position) != kEndMarker) {
+        symbolStart = position;
+        position = skipBlanks(endOfSymbol(position));
+    }
+    mark = position;
     currentChar = at(cursor);
-    return result;
+    if (at(position) == kEndMarker) return {};
+    symbolStart = position;
+    return textOf(position, endOfSymbol(position));
 }
 
 void Scanner::resetMark() {

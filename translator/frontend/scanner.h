@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "translator/frontend/text.h"
 
@@ -13,9 +14,18 @@ inline constexpr char kEndMarker = '#';
 // Ends the text of a file like the end marker does (the old end-of-file byte).
 inline constexpr char kCtrlZ = '\x1A';
 
-bool isLetter(char c);  // A-Z, a-z only
-bool isDigit(char c);   // 0-9
-bool isBlank(char c);   // space, CR, LF (not TAB)
+// A-Z, a-z only
+inline bool isLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+// 0-9
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+// space, CR, LF (not TAB)
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\r' || c == '\n';
+}
 
 struct Scanner {
     // The whole source file, byte for byte; positions index into it. The end of
@@ -27,7 +37,9 @@ struct Scanner {
     std::size_t symbolEnd = 0;
     std::size_t mark = 0;
     char currentChar = kEndMarker;
-    Text symbolText;
+    // The symbol peeked last, as it stands in the source (its first 255
+    // characters); empty at the end of the program. Valid until the next openText.
+    std::string_view symbolText;
 
     // Reads the named file whole (run-time error when it cannot be opened or read).
     void openSource(const Text& name);
@@ -37,7 +49,9 @@ struct Scanner {
     void peekSymbol();
     void acceptSymbol();
     void skipChar();
-    Text lookAhead();
+    // The symbol after the one at the mark; the mark moves onto it. The
+    // position and the symbol held stay as they are.
+    std::string_view lookAhead();
     void resetMark();
     Text readComment();
 
@@ -47,8 +61,17 @@ struct Scanner {
     }
 
   private:
-    void readIdentifier(std::size_t& position);
-    void readNumber(std::size_t& position);
+    // Where the symbol starting at `position` ends (before its trailing blanks).
+    std::size_t endOfSymbol(std::size_t position) const;
+    std::size_t skipBlanks(std::size_t position) const {
+        while (isBlank(at(position))) ++position;
+        return position;
+    }
+    std::string_view textOf(std::size_t start, std::size_t end) const {
+        const std::size_t length = end - start;
+        return std::string_view(source).substr(start,
+                                               length < kMaxTextLength ? length : kMaxTextLength);
+    }
 
     static constexpr std::size_t kNotScanned = static_cast<std::size_t>(-1);
     // Where the symbol that symbolText holds starts and ends; kNotScanned when

@@ -18,7 +18,7 @@ void r_prog(CharList& target) {
     s.peekSymbol();
     mainList.appendText(s.symbolText);
     s.acceptSymbol();
-    if (s.currentChar != ':') reportError(s, "Regola r_prog: Atteso : ");
+    expectChar(':', "Regola r_prog: Atteso : ");
     mainList.appendText(": SUBR;    -- Main" + kBreakText);
     s.skipChar();
 
@@ -31,7 +31,7 @@ void r_prog(CharList& target) {
     for (;;) {
         s.peekSymbol();
         if (!statementTable.contains(s.symbolText) && !isLetter(s.currentChar)) break;
-        if (upperCase(s.symbolText) == "SUBR") {
+        if (symbolIs("SUBR")) {
             r_subr(mainList);
         } else {
             r_statement(mainList);

@@ -13,7 +13,7 @@ namespace {
 
 // A call argument that names a variable makes it known as a real; one that is
 // known already may be of any type (points and constants may be passed).
-void enterArgument(const Text& argument) {
+void enterArgument(std::string_view argument) {
     if (!argument.empty() && isLetter(argument.front()) && !variableTable.contains(argument)) {
         variableTable.add(argument, false, TypeCode::real);
     }
@@ -21,6 +21,7 @@ void enterArgument(const Text& argument) {
 
 }  // namespace
 
+// statement = block | command | name ":" "=" expression ";" | name ":" | call
 void r_statement(CharList& target) {
     guardStack();
     Scanner& s = scanner();
@@ -30,8 +31,8 @@ void r_statement(CharList& target) {
         r_Command(target);
     } else if (isLetter(s.currentChar)) {
         // Only the second symbol makes an assignment, only the first a label.
-        const Text first = s.lookAhead();
-        const Text second = s.lookAhead();
+        const std::string_view first = s.lookAhead();
+        const std::string_view second = s.lookAhead();
         if (second == "=") {
             r_Assignment(target);
         } else if (first == ":") {
@@ -43,25 +44,24 @@ void r_statement(CharList& target) {
     s.resetMark();
 }
 
+// assignment = name ":" "=" expression ";"
 void r_Assignment(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
     if (!isLetter(s.currentChar))
         reportError(s, "Regola r_Assignment --> Atteso un identificatore ");
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     if (!variableTable.contains(name)) {
         variableTable.add(name, true, TypeCode::real);
     } else if (variableTable.typeOf(name) != TypeCode::real) {
-        reportError(
-            s, "Regola r_Assignment --> Inferenza dei tipi: conflitto fra tipi; la variabile " +
-                   name + " \x8A gi\x85 stata usata con " + "tipo diverso ");
+        reportError(s, joinText({"Regola r_Assignment --> Inferenza dei tipi: conflitto fra tipi; "
+                                 "la variabile ",
+                                 name, " \x8A gi\x85 stata usata con tipo diverso "}));
     }
 
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (s.symbolText != ":") reportError(s, "Regola r_Assignment --> Atteso un : ");
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (s.symbolText != "=")
         reportError(s, "Regola r_Assignment --> Il : deve essere seguito da =");
     s.acceptSymbol();
@@ -72,23 +72,25 @@ void r_Assignment(CharList& target) {
         reportError(s, "Regola r_Assignment --> L'espressione deve essere terminata da ;");
 
     target.appendText("SETC(");
-    target.appendText(name + ",");
+    target.appendText(name);
+    target.appendText(",");
     joinList(expression, target);
     target.appendText(");" + kBreakText + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
 }
 
+// call = name ";" | name argument {"," argument} ";"
 void r_Call(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     const std::size_t namePosition = s.symbolStart;
     s.acceptSymbol();
 
     if (!isLetter(s.currentChar)) {
-        if (s.currentChar != ';') reportError(s, "Regola r_Call: Atteso un punto e virgola");
-        target.appendText(name + ";" + kBreakText);
+        expectChar(';', "Regola r_Call: Atteso un punto e virgola");
+        target.appendText(name);
+        target.appendText(";" + kBreakText);
         s.skipChar();
         s.peekSymbol();
         CalledTable.add(name, 0, namePosition);
@@ -114,7 +116,7 @@ void r_Call(CharList& target) {
         s.acceptSymbol();
         ++count;
     }
-    if (s.currentChar != ';') reportError(s, "Regola r_Call:  Atteso un ; in questa posizione ");
+    expectChar(';', "Regola r_Call:  Atteso un ; in questa posizione ");
     arguments.appendText(");" + kBreakText);
     target.appendText(name);
     joinList(arguments, target);
@@ -125,20 +127,21 @@ void r_Call(CharList& target) {
     s.peekSymbol();
 }
 
+// label = name ":"
 void r_Label(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     if (!LabelTable.contains(name)) LabelTable.add(upperCase(name));
-    target.appendText(name + ":" + kBreakText);
+    target.appendText(name);
+    target.appendText(":" + kBreakText);
     // The programmer sees the body translated so far, up to the new label.
     writeToReport(target);
-    s.acceptSymbol();
-    s.peekSymbol();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
+    acceptAndPeek();
 }
 
+// comment = "!" the rest of the line
 void r_commento(CharList& target) {
     Scanner& s = scanner();
     target.moveToEnd();

@@ -41,6 +41,9 @@ class ReplacingFile {
     bool isOpen() const { return fd_ >= 0; }
     // The host file that commit() replaces (known after create()).
     const std::string& target() const { return target_; }
+    // The temporary file being written (empty before create() and for a device),
+    // for a signal handler that must remove it on its way out.
+    const std::string& temporary() const { return temporary_; }
 
   private:
     std::string dosName_;
