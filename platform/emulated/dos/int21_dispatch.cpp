@@ -8,6 +8,8 @@
 namespace platform::dos {
 namespace {
 
+constexpr std::uint16_t lastCallStack = 0x2E;
+
 // Error classes, suggested actions and places for function 59h.
 struct ErrorDescription {
     std::uint8_t errorClass, action, locus;
@@ -61,6 +63,8 @@ void fail(Dos& dos, Registers& r, int error) {
 
 void serveInt21(Dos& dos, Registers& r) {
     const Registers atCall = r;
+    // As DOS does, the caller's stack at its last call is noted in its PSP.
+    dos.pc.memory.writeFarPointer({dos.currentPsp, lastCallStack}, {r.ss, r.sp});
     try {
         for (auto* area : {serveConsole, serveFiles, serveDirectories, serveFind, serveProcess,
                            serveSystem, serveFcb})
