@@ -1,3 +1,7 @@
+// The DOS interrupts: INT 21h hands each function to the routine of its area
+// and reports the functions that none serves; INT 20h ends the program; INT 28h
+// (idle) returns; INT 2Fh (multiplex) has nothing installed.
+
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/int21_services.h"
 #include "platform/emulated/dos/psp.h"
