@@ -117,8 +117,8 @@ void inheritHandles(Dos& dos, std::uint16_t parentPsp, std::uint16_t childPsp) {
     for (std::uint16_t handle = 0; handle < child.size; ++handle) {
         std::uint8_t number = entryOf(dos, parent, handle);
         OpenFile* file = entry(dos, number);
-        if (file == nullptr) number = closedHandle;
-        if (file != nullptr) ++file->references;
+        if (file == nullptr || file->noInherit) number = closedHandle;
+        else ++file->references;
         dos.pc.memory.writeByte(advance(child.at, handle), number);
     }
 }

@@ -27,6 +27,7 @@ struct OpenFile {
     std::uint8_t accessMode = 2;  // 0 read, 1 write, 2 both
     bool binary = false;          // a device read and written without editing (IOCTL 01h)
     bool written = false;
+    bool noInherit = false;  // opened with bit 7 of the mode: child programs do not get it
     int references = 0;
 
     OpenFile() = default;

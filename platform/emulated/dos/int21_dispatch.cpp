@@ -1,3 +1,7 @@
+// The DOS interrupts: INT 21h hands each function to the routine of its area
+// and reports the functions that none serves; INT 20h ends the program; INT 28h
+// (idle) returns; INT 2Fh (multiplex) has nothing installed.
+
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/int21_services.h"
 #include "platform/emulated/dos/psp.h"
@@ -7,6 +11,8 @@
 
 namespace platform::dos {
 namespace {
+
+constexpr std::uint16_t lastCallStack = 0x2E;
 
 // Error classes, suggested actions and places for function 59h.
 struct ErrorDescription {
@@ -61,6 +67,8 @@ void fail(Dos& dos, Registers& r, int error) {
 
 void serveInt21(Dos& dos, Registers& r) {
     const Registers atCall = r;
+    // As DOS does, the caller's stack at its last call is noted in its PSP.
+    dos.pc.memory.writeFarPointer({dos.currentPsp, lastCallStack}, {r.ss, r.sp});
     try {
         for (auto* area : {serveConsole, serveFiles, serveDirectories, serveFind, serveProcess,
                            serveSystem, serveFcb})

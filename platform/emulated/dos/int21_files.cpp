@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -95,6 +94,7 @@ void openFile(Dos& dos, Registers& r) {
     file->dosName = target.path.text();
     file->drive = target.path.drive;
     file->accessMode = mode;
+    file->noInherit = (r.al() & 0x80) != 0;
     giveHandle(dos, r, std::move(file));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/emulated/dos/dos_test_machine.h"
 #include "platform/emulated/dos/executable_header.h"
 #include "platform/emulated/dos/psp.h"
@@ -82,6 +84,11 @@ TEST_F(Process, AChildInheritsOpenFilesAndItsEndClosesItsOwn) {
     Registers create = DosMachine::caller(0x3C00);
     create.dx = 0x0300;
     std::uint16_t handle = m.int21(create).ax;
+    m.putName(0x0300, "SECRET.TXT");
+    m.driveC.write("SECRET.TXT", "");
+    Registers openPrivate = DosMachine::caller(0x3D82);  // not inherited
+    openPrivate.dx = 0x0300;
+    std::uint16_t secret = m.int21(openPrivate).ax;
     Registers child = execute("");
     ASSERT_FALSE(child.carry);
     // The child writes through the inherited handle and opens one of its own.
@@ -93,6 +100,8 @@ TEST_F(Process, AChildInheritsOpenFilesAndItsEndClosesItsOwn) {
     write.ds = callerData;
     write.dx = 0x0400;
     EXPECT_EQ(m.int21(write).ax, 10);
+    write.bx = secret;
+    EXPECT_EQ(m.int21(write).ax, kDosInvalidHandle);
     Registers own = child;
     own.ax = 0x3C00;
     own.ds = callerData;
@@ -102,17 +111,25 @@ TEST_F(Process, AChildInheritsOpenFilesAndItsEndClosesItsOwn) {
     Registers end = child;
     end.ax = 0x4C00;
     m.int21(end);
-    // The parent's handle still works; the child's one is gone.
+    // The child's own file is closed; the parent's handles still work.
+    EXPECT_EQ(ownHandle, secret);  // the free slot of the child's table
+    auto open =
+        std::count_if(m.dos->services.files.entries.begin(), m.dos->services.files.entries.end(),
+                      [](const auto& entry) { return entry != nullptr; });
+    EXPECT_EQ(open, 3 + 2);  // the devices, SHARED.TXT and SECRET.TXT
     Registers more = DosMachine::caller(0x4000);
     more.bx = handle;
     more.cx = 1;
     more.dx = 0x0400;
     EXPECT_FALSE(m.int21(more).carry);
+    more.bx = secret;
+    EXPECT_FALSE(m.int21(more).carry);
     Registers closed = DosMachine::caller(0x3E00);
-    closed.bx = ownHandle;
-    EXPECT_EQ(m.int21(closed).ax, ownHandle == handle ? 0 : kDosInvalidHandle);
     closed.bx = handle;
     EXPECT_FALSE(m.int21(closed).carry);
+    closed.bx = secret;
+    EXPECT_FALSE(m.int21(closed).carry);
+    EXPECT_EQ(m.driveC.read("SECRET.TXT"), "f");
     EXPECT_EQ(m.driveC.read("SHARED.TXT"), "from childf");
 }
 

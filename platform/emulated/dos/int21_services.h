@@ -15,12 +15,13 @@ void serveInt21(Dos& dos, Registers& registers);
 
 // The areas; each answers whether it serves the function in AH.
 bool serveConsole(Dos& dos, Registers& registers);      // 01h-0Ch
-bool serveFiles(Dos& dos, Registers& registers);        // 3Ch-46h, 56h, 57h...
+bool serveFiles(Dos& dos, Registers& registers);        // 0Dh, 3Ch-46h, 56h, 57h, 5Bh, 68h
 bool serveDirectories(Dos& dos, Registers& registers);  // 0Eh, 19h, 39h-3Bh, 47h, 36h
 bool serveFind(Dos& dos, Registers& registers);         // 1Ah, 2Fh, 4Eh, 4Fh
 bool serveProcess(Dos& dos, Registers& registers);      // 00h, 31h, 48h-4Dh, 50h, 51h, 62h
-bool serveSystem(Dos& dos, Registers& registers);       // 25h, 2Ah-2Dh, 30h, 33h, 35h, 59h
-bool serveFcb(Dos& dos, Registers& registers);          // 0Fh, 10h, 14h, 29h
+bool serveSystem(Dos& dos,
+                 Registers& registers);         // 25h, 2Ah-2Eh, 30h, 33h, 35h, 38h, 54h, 58h, 59h
+bool serveFcb(Dos& dos, Registers& registers);  // 0Fh, 10h, 14h, 29h
 
 // A function's success (carry clear) or failure (carry set, AX the error,
 // which function 59h reports afterwards).

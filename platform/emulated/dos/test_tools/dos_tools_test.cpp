@@ -83,10 +83,13 @@ TEST_F(Tools, AGraphicsModeEndsTheProgramWithAMessage) {
 }
 
 TEST_F(Tools, AProgramInCRunsItsLibraryOnTheServices) {
+    m.keys.type("hi there\r");
     // The exit code is the length of the line "args 2 world\n".
     EXPECT_EQ(run("ctool.com", " world"), 13);
     EXPECT_EQ(m.driveC.read("CTOOL.TXT"), "args 2 world\n");
     EXPECT_EQ(m.rowText(0, 23), "read back: args 2 world");
+    EXPECT_EQ(m.rowText(1, 8), "hi there");  // echoed as it was typed
+    EXPECT_EQ(m.rowText(2, 15), "typed: hi there");
 }
 
 }  // namespace
