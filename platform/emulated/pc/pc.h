@@ -20,7 +20,8 @@ struct Pc {
     FarCallbacks callbacks;
     PcConfig config;
     // The keyboard that the BIOS keyboard service reads (the host terminal, or
-    // a scripted one in tests).
+    // a scripted one in tests), and that the processor watches for Ctrl-Break
+    // while a program runs.
     Keyboard* keyboard = nullptr;
     // Sounds the speaker (teletype output of character 07h).
     std::function<void()> bell = [] {};
@@ -35,8 +36,6 @@ struct Pc {
     // Called about a hundred times a second while a program runs on the
     // processor: the host shows the screen and takes in keys.
     std::function<void()> pollHost = [] {};
-    // The keyboard, which the processor watches for Ctrl-Break while a program runs.
-    Keyboard* keyboard = nullptr;
     TickClock timer;
     Cpu cpu{*this};
 };
@@ -63,7 +62,6 @@ inline constexpr FarAddress crtcPort{0x0040, 0x0063};
 inline constexpr FarAddress keyboardFlags{0x0040, 0x0017};
 inline constexpr FarAddress keyboardFlags2{0x0040, 0x0018};
 inline constexpr FarAddress timerTicks{0x0040, 0x006C};  // double word
-inline constexpr FarAddress midnightPassed{0x0040, 0x0070};
 inline constexpr FarAddress screenRowsMinusOne{0x0040, 0x0084};
 inline constexpr FarAddress characterHeight{0x0040, 0x0085};
 }  // namespace biosData
