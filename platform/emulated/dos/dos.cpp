@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/emulated/dos/basic_int21.h"
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/int21_services.h"
 #include "platform/emulated/dos/program_run.h"
@@ -55,7 +54,6 @@ void installDosRoutines(Dos& dos) {
 std::uint16_t bootDos(Dos& dos) {
     installDosRoutines(dos);
     installProgramRunHandling(dos);
-    installBasicInt21(dos);
     dos.currentDrive = dos.config.currentDrive;
     auto endOfMemory = static_cast<std::uint16_t>(dos.pc.config.memoryKb * 64);
     dos.arena = MemoryArena{&dos.pc.memory, firstFreeSegment};
@@ -78,7 +76,6 @@ std::uint16_t bootDos(Dos& dos) {
                            dos.defaultCtrlBreak, dos.defaultCriticalError});
     dos.firstPsp = first;
     dos.currentPsp = first;
-    if (dos.pc.keyboard == nullptr) dos.pc.keyboard = &dos.keyboard;
     installDosServices(dos);
     dos.services.dta = {first, psp::tailLength};
     return first;
@@ -141,8 +138,10 @@ ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination h
 void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
     std::uint16_t parent = dos.pc.memory.readWord(psp::field(dos.currentPsp, psp::parent));
     Registers registers = registersForParent(dos, dos.currentPsp, parent);
-    ExitAddresses exit = endRunningProgram(dos, returnCode, how);
-    dos.pc.callbacks.jump(exit.terminate, registers);
+    // As function 4Ch ends it: control goes to a routine of the host, or to
+    // the parent's code with the registers it gets back.
+    terminateFromService(dos, registers, returnCode, how);
+    dos.pc.callbacks.jump({registers.cs, registers.ip}, registers);
 }
 
 void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es) {
@@ -174,7 +173,8 @@ void discardLoadedProgram(Dos& dos, std::uint16_t program) {
     freeBlocksOwnedBy(dos.arena, program);
     if (dos.currentPsp == program)
         dos.currentPsp = dos.pc.memory.readWord(psp::field(program, psp::parent));
-    std::erase_if(dos.loadedPrograms, [program](const LoadedProgram& p) { return p.psp == program; });
+    std::erase_if(dos.loadedPrograms,
+                  [program](const LoadedProgram& p) { return p.psp == program; });
 }
 
 void returnToInt21Caller(std::uint16_t ax) {

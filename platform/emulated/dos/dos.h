@@ -36,9 +36,6 @@ struct LoadedProgram {
     FarAddress entry;
     std::filesystem::path hostFile;
     std::string dosName;
-    // The registers its parent gets back at the terminate address when the
-    // program ends (function 4Bh/00 keeps them); cs:ip become the terminate address.
-    std::optional<Registers> parentRegisters;
 };
 
 struct Dos {

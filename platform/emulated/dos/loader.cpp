@@ -155,7 +155,7 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
         memory.writeWord(block.initialStack, 0);
     }
     dos.loadedPrograms.push_back(
-        {child, block.initialEntry, hostFile, dosPathName(where.drive, where.name), {}});
+        {child, block.initialEntry, hostFile, dosPathName(where.drive, where.name)});
     dos.currentPsp = child;
     dos.services.dta = {child, psp::tailLength};
     return 0;

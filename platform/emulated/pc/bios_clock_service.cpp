@@ -13,23 +13,17 @@ std::uint8_t bcd(int value) {
 }
 
 std::uint32_t ticks(const Pc& pc) {
-    return pc.memory.readWord(biosData::timerTicks) |
-           std::uint32_t{pc.memory.readWord(advance(biosData::timerTicks, 2))} << 16;
+    return pc.memory.readWord(biosData::tickCount) |
+           std::uint32_t{pc.memory.readWord(advance(biosData::tickCount, 2))} << 16;
 }
 
 }  // namespace
 
-std::uint32_t ticksSinceMidnight(int hour, int minute, int second, int hundredths) {
-    // 1,193,180 Hz / 65,536 = 18.2065 ticks a second.
-    std::uint64_t centiseconds =
-        ((std::uint64_t(hour) * 60 + std::uint64_t(minute)) * 60 + std::uint64_t(second)) * 100 +
-        std::uint64_t(hundredths);
-    return static_cast<std::uint32_t>(centiseconds * 1193180 / 65536 / 100);
-}
-
 void serveClock(Pc& pc, Registers& r) {
     switch (r.ah()) {
         case 0x00: {
+            // Ticks that passed while the program waited on the host count now.
+            pc.timer.catchUp(pc.memory);
             std::uint32_t count = ticks(pc);
             r.cx = static_cast<std::uint16_t>(count >> 16);
             r.dx = static_cast<std::uint16_t>(count & 0xFFFF);
@@ -38,8 +32,8 @@ void serveClock(Pc& pc, Registers& r) {
             return;
         }
         case 0x01:
-            pc.memory.writeWord(biosData::timerTicks, r.dx);
-            pc.memory.writeWord(advance(biosData::timerTicks, 2), r.cx);
+            pc.memory.writeWord(biosData::tickCount, r.dx);
+            pc.memory.writeWord(advance(biosData::tickCount, 2), r.cx);
             pc.memory.writeByte(biosData::midnightPassed, 0);
             return;
         case 0x02: {

@@ -12,8 +12,4 @@ void serveVideo(Pc& pc, Registers& registers);     // INT 10h
 void serveKeyboard(Pc& pc, Registers& registers);  // INT 16h
 void serveClock(Pc& pc, Registers& registers);     // INT 1Ah
 
-// The timer ticks since midnight (18.2 a second) at the host's time of day,
-// as the BIOS counts them from the real-time clock at power-on.
-std::uint32_t ticksSinceMidnight(int hour, int minute, int second, int hundredths);
-
 }  // namespace platform::bios

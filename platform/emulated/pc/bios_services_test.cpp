@@ -131,21 +131,21 @@ TEST_F(Bios, KeyboardWaitsPeeksAndDropsEnhancedKeysForTheOldFunctions) {
 }
 
 TEST_F(Bios, ClockTicksAndTheRealTimeClock) {
-    std::uint32_t atPowerOn = pc.memory.readWord(biosData::timerTicks) |
+    std::uint32_t atPowerOn = pc.memory.readWord(biosData::tickCount) |
                               std::uint32_t{pc.memory.readWord({0x40, 0x6E})} << 16;
     EXPECT_LT(atPowerOn, 0x1800B0u);  // ticks in a day
     call(0x1A, 0x0100, 0, 0x0012, 0x3456);
     Registers ticks = call(0x1A, 0x0000);
-    EXPECT_EQ(ticks.cx, 0x0012);
-    EXPECT_EQ(ticks.dx, 0x3456);
+    // The count goes on from there with the ticks that passed since.
+    std::uint32_t count = std::uint32_t{ticks.cx} << 16 | ticks.dx;
+    EXPECT_GE(count, 0x123456u);
+    EXPECT_LT(count, 0x123456u + 18 * 10);
     Registers time = call(0x1A, 0x0200);
     EXPECT_FALSE(time.carry);
     EXPECT_LE(time.ch(), 0x23);
     EXPECT_LE(time.cl() & 0x0F, 9);
     Registers date = call(0x1A, 0x0400);
     EXPECT_EQ(date.ch(), 0x20);
-    EXPECT_EQ(ticksSinceMidnight(1, 0, 0, 0), 65543u);  // 3600 s at 18.2065 Hz
-    EXPECT_EQ(ticksSinceMidnight(23, 59, 59, 99), 0x1800AFu);
 }
 
 }  // namespace

@@ -19,10 +19,6 @@ struct Pc {
     RealModeMemory memory;
     FarCallbacks callbacks;
     PcConfig config;
-    // The keyboard that the BIOS keyboard service reads (the host terminal, or
-    // a scripted one in tests), and that the processor watches for Ctrl-Break
-    // while a program runs.
-    Keyboard* keyboard = nullptr;
     // Sounds the speaker (teletype output of character 07h).
     std::function<void()> bell = [] {};
     // Told of every interrupt or function that no service serves (for DOS_TRACE).
@@ -36,6 +32,9 @@ struct Pc {
     // Called about a hundred times a second while a program runs on the
     // processor: the host shows the screen and takes in keys.
     std::function<void()> pollHost = [] {};
+    // The keyboard: the BIOS keyboard service reads it, and the processor
+    // watches it for Ctrl-Break while a program runs.
+    Keyboard* keyboard = nullptr;
     TickClock timer;
     Cpu cpu{*this};
 };
@@ -61,7 +60,6 @@ inline constexpr FarAddress cursorShape{0x0040, 0x0060};  // end line, start lin
 inline constexpr FarAddress crtcPort{0x0040, 0x0063};
 inline constexpr FarAddress keyboardFlags{0x0040, 0x0017};
 inline constexpr FarAddress keyboardFlags2{0x0040, 0x0018};
-inline constexpr FarAddress timerTicks{0x0040, 0x006C};  // double word
 inline constexpr FarAddress screenRowsMinusOne{0x0040, 0x0084};
 inline constexpr FarAddress characterHeight{0x0040, 0x0085};
 }  // namespace biosData

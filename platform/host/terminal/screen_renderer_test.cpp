@@ -40,6 +40,17 @@ TEST_F(Renderer, ATerminalTooSmallGetsAMessageAndAFullDrawOnceLargeEnough) {
     EXPECT_EQ(std::count(again.begin(), again.end(), ' '), 2000);
 }
 
+TEST_F(Renderer, TheCursorHidesWhenItsShapeOrPlaceSaysSo) {
+    EXPECT_NE(renderer.render(pc, {80, 25}).find("\x1b[?25h"), std::string::npos);
+    bios::setCursorShape(pc, 0x2000);
+    EXPECT_EQ(renderer.render(pc, {80, 25}), "\x1b[?25l");
+    bios::setCursorShape(pc, 0x0607);
+    bios::setCursor(pc, 25, 0);  // below the screen
+    EXPECT_EQ(renderer.render(pc, {80, 25}), "");
+    bios::setCursor(pc, 2, 3);
+    EXPECT_EQ(renderer.render(pc, {80, 25}), "\x1b[3;4H\x1b[?25h");
+}
+
 TEST(AttributeColours, ColourAndMonochromeAttributes) {
     EXPECT_EQ(attributeSequence(0x0A, false), "\x1b[0;92;40m");
     EXPECT_EQ(attributeSequence(0x8F, false), "\x1b[0;97;40;5m");

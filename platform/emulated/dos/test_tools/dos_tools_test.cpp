@@ -60,6 +60,14 @@ TEST_F(Tools, AProgramStartsAChildAndReadsItsExitCode) {
     EXPECT_EQ(m.rowText(0, 6), " hello");
 }
 
+TEST_F(Tools, AChildThatStopsOnAFaultGivesControlBackToItsParent) {
+    std::filesystem::copy_file(std::filesystem::path(DOS_TOOLS_DIR) / "fault.com",
+                               std::filesystem::path(m.driveC.path()) / "FAULT.COM",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(run("fparent.com"), 102);
+    EXPECT_TRUE(m.dos->services.waitingParents.empty());
+}
+
 TEST_F(Tools, CtrlCWhileDosReadsEndsTheProgramThroughInt23h) {
     m.keys.press(0x2E03);
     run("ctrlc.com");

@@ -1,6 +1,11 @@
 ; Gives back the memory it does not need, starts CHILD.COM with a command
 ; tail through function 4Bh/00h, and ends with the child's exit code plus
-; 100 (read with function 4Dh). A failed start ends with 1.
+; 100 (read with function 4Dh). A failed start ends with 1. Another program
+; may name the child (CHILD_NAME) and end with the child's way of ending
+; (REPORT_TYPE: AH of function 4Dh) instead of its exit code.
+%ifndef CHILD_NAME
+%define CHILD_NAME "CHILD.COM"
+%endif
         org 100h
         mov sp, stack_top
         mov ah, 4Ah
@@ -17,11 +22,14 @@
         jc done
         mov ah, 4Dh
         int 21h
+%ifdef REPORT_TYPE
+        mov al, ah
+%endif
         add al, 100
 done:   mov ah, 4Ch
         int 21h
 
-child   db "CHILD.COM", 0
+child   db CHILD_NAME, 0
 tail    db 6, " hello", 13
 fcb     db 0, "           ", 0, 0, 0, 0
 block   dw 0
