@@ -10,11 +10,11 @@ namespace pelorin {
 // A piece of joined text: a run of characters (leaf) or two pieces in a row.
 struct CharList::Node {
     std::size_t length = 0;
-    std::string text;  // the characters of a leaf
+    CharRun text;  // the characters of a leaf
     mutable std::shared_ptr<const Node> left;
     mutable std::shared_ptr<const Node> right;
 
-    Node(std::string leafText) : length(leafText.size()), text(std::move(leafText)) {}
+    explicit Node(CharRun leafText) : length(leafText.size()), text(std::move(leafText)) {}
     Node(std::shared_ptr<const Node> l, std::shared_ptr<const Node> r)
         : length(l->length + r->length), left(std::move(l)), right(std::move(r)) {}
     Node(const Node&) = delete;
@@ -65,7 +65,7 @@ bool walkLeaves(const NodePtr& root, Visit&& visit) {
         if (node->left) {
             stack.push_back(node->right.get());
             stack.push_back(node->left.get());
-        } else if (!node->text.empty() && !visit(std::string_view(node->text))) {
+        } else if (!node->text.empty() && !visit(node->text.view())) {
             return false;
         }
     }
@@ -106,7 +106,7 @@ void CharList::flattenInto(std::string& out) const {
         out.append(run);
         return true;
     });
-    out.append(tail_);
+    out.append(tail_.view());
 }
 
 void CharList::insertAfterCursor(char character) {
@@ -136,7 +136,7 @@ void CharList::insertText(std::string_view text, bool cursorFollows) {
         flattenInto(all);
         rope_.reset();
         ropeLength_ = 0;
-        tail_ = std::move(all);
+        tail_.assign(all);
     }
     tail_.insert(position - ropeLength_, text);
     if (cursorFollows) cursor_ += text.size();
@@ -155,7 +155,7 @@ void CharList::appendList(const CharList& source, CharList& target) {
     if (!source.nonEmpty_) return;
     if (&source == &target || source.length() < kShareThreshold) {
         if (!source.rope_ && &source != &target) {
-            target.appendToTail(source.tail_);
+            target.appendToTail(source.tail_.view());
             return;
         }
         std::string copy;
@@ -188,7 +188,7 @@ void CharList::forEachRun(const std::function<void(std::string_view)>& visit) co
 void CharList::forEachRunUntil(const std::function<bool(std::string_view)>& visit) const {
     if (!nonEmpty_) return;
     if (!walkLeaves(rope_, visit)) return;
-    if (!tail_.empty()) visit(tail_);
+    if (!tail_.empty()) visit(tail_.view());
 }
 
 std::string CharList::contents() const {

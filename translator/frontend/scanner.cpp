@@ -26,7 +26,8 @@ void Scanner::openText(std::string text, const Text& name) {
     sourceName = shortText(name);
     cursor = symbolStart = symbolEnd = mark = 0;
     symbolText = {};
-    symbolNumber = kNotInVocabulary;
+    number_ = kNotInVocabulary;
+    numbered_ = true;
     currentChar = at(0);
     textStart_ = kNotScanned;
 }
@@ -56,7 +57,8 @@ void Scanner::scanSymbol() {
     cursor = skipBlanks(cursor);
     if (at(cursor) == kEndMarker) {
         symbolText = {};
-        symbolNumber = kNotInVocabulary;
+        number_ = kNotInVocabulary;
+        numbered_ = true;
         textStart_ = kNotScanned;
         return;
     }
@@ -68,7 +70,7 @@ void Scanner::scanSymbol() {
     }
     const std::size_t end = endOfSymbol(cursor);
     symbolText = textOf(cursor, end);
-    symbolNumber = vocabularyNumber(symbolText);
+    numbered_ = false;
     symbolEnd = skipBlanks(end);
     textStart_ = symbolStart;
     textEnd_ = symbolEnd;

@@ -41,13 +41,21 @@ struct Scanner {
     // The symbol peeked last, as it stands in the source (its first 255
     // characters); empty at the end of the program. Valid until the next openText.
     std::string_view symbolText;
-    // Its number in the language's vocabulary (vocabulary.h), or kNotInVocabulary.
-    int symbolNumber = kNotInVocabulary;
 
     // Reads the named file whole (run-time error when it cannot be opened or read).
     void openSource(const Text& name);
     // The same for a text already in memory.
     void openText(std::string text, const Text& name);
+
+    // The number of symbolText in the language's vocabulary (vocabulary.h), or
+    // kNotInVocabulary; worked out once for each symbol, when first asked.
+    int symbolNumber() const {
+        if (!numbered_) {
+            number_ = vocabularyNumber(symbolText);
+            numbered_ = true;
+        }
+        return number_;
+    }
 
     void peekSymbol() {
         // The rules peek at a symbol several times before they accept it: the
@@ -99,6 +107,8 @@ struct Scanner {
     // Where the symbol that symbolText holds starts and ends; kNotScanned when
     // symbolText holds none.
     std::size_t textStart_ = kNotScanned;
+    mutable int number_ = kNotInVocabulary;
+    mutable bool numbered_ = true;
     std::size_t textEnd_ = 0;
 };
 
