@@ -37,7 +37,7 @@ std::size_t Scanner::endOfSymbol(std::size_t position) const {
     const char first = byteAt(position);
     if (isLetter(first)) {
         ++position;
-        while (isLetter(byteAt(position)) || isDigit(byteAt(position))) ++position;
+        while (isLetterOrDigit(byteAt(position))) ++position;
     } else if (isDigit(first) || isSign(first)) {
         ++position;
         while (isDigit(byteAt(position))) ++position;
