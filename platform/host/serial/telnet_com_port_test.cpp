@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <thread>
 
+#include "platform/host/serial/memory_stream.h"
 #include "platform/host/serial/serial_options.h"
 
 namespace platform::telnet {
@@ -16,32 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A server in memory: what the client sent, and what it receives next, one
-// chunk per receive (so that a test decides where reads split).
-class MemoryStream final : public ByteStream {
-  public:
-    bool send(std::string_view bytes) override {
-        if (closed) return false;
-        sent += bytes;
-        if (onSend) onSend(bytes);
-        return true;
-    }
-    bool receive(std::string& into) override {
-        if (!chunks.empty()) {
-            into += chunks.front();
-            chunks.pop_front();
-        }
-        return !(closed && chunks.empty());
-    }
-    void waitReadable(std::chrono::milliseconds limit) override {
-        if (chunks.empty()) std::this_thread::sleep_for(limit);
-    }
-
-    std::string sent;
-    std::deque<std::string> chunks;
-    std::function<void(std::string_view)> onSend;
-    bool closed = false;
-};
+using platform::testing::MemoryStream;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
