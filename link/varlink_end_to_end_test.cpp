@@ -300,7 +300,7 @@ TEST_F(EndToEnd, FilesAsUsersLeaveThem) {
 
     fs::remove(directory_ / "rvars.dat");
     fs::create_directory(directory_ / "rvars.dat");
-    EXPECT_EQ(runVarlink(), "\nUnprintable error in line 20160\n");
+    EXPECT_EQ(runVarlink(), "\nDisk Write Protect in line 20160\n");
     EXPECT_TRUE(fs::is_empty(directory_ / "rvars.dat"));
 }
 
