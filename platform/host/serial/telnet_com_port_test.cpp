@@ -112,6 +112,26 @@ TEST_F(TelnetComPortTest, EachSettingAndItsAnswer) {
     EXPECT_EQ(connection.dataWaiting(), 0u);
 }
 
+// Data sent behind PURGE-DATA goes only when the server has purged; a server
+// that does not answer is waited for once.
+TEST_F(TelnetComPortTest, PurgeWaitsForTheServersAnswer) {
+    server.answerEverything();
+    server.chunks = {"stale"};
+    connection.purgeReceived();
+    EXPECT_TRUE(connection.answer(com::purgeData + com::serverOffset));
+    EXPECT_EQ(connection.takeData(10), "stale");
+
+    MemoryStream silent;
+    ComPortConnection unanswered(silent, 100ms);
+    auto start = std::chrono::steady_clock::now();
+    unanswered.purgeReceived();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    start = std::chrono::steady_clock::now();
+    unanswered.purgeReceived();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_EQ(silent.sent, sb({com::purgeData, 1}) + sb({com::purgeData, 1}));
+}
+
 TEST_F(TelnetComPortTest, ModemStateIsTheLastNotification) {
     server.chunks = {"A" + sb({107, 0x30}) + "B", sb({107, 0xB1})};
     connection.receive();
