@@ -9,6 +9,7 @@
 #include "platform/emulated/dos/child_starter.h"
 #include "platform/emulated/dos/dos.h"
 #include "platform/emulated/pc/pc.h"
+#include "platform/emulated/pc/unserved_trace.h"
 #include "platform/host/terminal/host_terminal.h"
 #include "robot_tools/version.h"
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
     platform::Pc pc;
     platform::powerOn(pc, std::get<platform::PcConfig>(pcConfig));
     platform::terminal::HostTerminal terminal(pc);
+    pc.pollHost = [&terminal] { terminal.poll(); };
+    if (auto trace = environment.find("DOS_TRACE"); trace != environment.end() && !trace->second.empty())
+        pc.traceUnserved = platform::unservedTraceTo(pc.memory, trace->second);
     auto& dosSettings = std::get<platform::dos::DosConfig>(dosConfig);
     platform::dos::HostChildStarter starter(
         dosSettings.runner, [&terminal] { terminal.handOver(); },

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "translator/frontend/char_run.h"
 #include "translator/frontend/text.h"
 
 namespace pelorin {
@@ -83,7 +84,7 @@ class CharList {
     // and grows in place; rope_ is shared and never changed.
     mutable std::shared_ptr<const Node> rope_;
     mutable std::size_t ropeLength_ = 0;
-    mutable std::string tail_;
+    mutable CharRun tail_;
     std::size_t cursor_ = 0;
     bool nonEmpty_ = false;
 };

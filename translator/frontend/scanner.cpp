@@ -26,7 +26,8 @@ void Scanner::openText(std::string text, const Text& name) {
     sourceName = shortText(name);
     cursor = symbolStart = symbolEnd = mark = 0;
     symbolText = {};
-    symbolNumber = kNotInVocabulary;
+    number_ = kNotInVocabulary;
+    numbered_ = true;
     currentChar = at(0);
     textStart_ = kNotScanned;
 }
@@ -37,7 +38,7 @@ std::size_t Scanner::endOfSymbol(std::size_t position) const {
     const char first = byteAt(position);
     if (isLetter(first)) {
         ++position;
-        while (isLetter(byteAt(position)) || isDigit(byteAt(position))) ++position;
+        while (isLetterOrDigit(byteAt(position))) ++position;
     } else if (isDigit(first) || isSign(first)) {
         ++position;
         while (isDigit(byteAt(position))) ++position;
@@ -57,7 +58,8 @@ void Scanner::scanSymbol() {
     cursor = skipBlanks(cursor);
     if (at(cursor) == kEndMarker) {
         symbolText = {};
-        symbolNumber = kNotInVocabulary;
+        number_ = kNotInVocabulary;
+        numbered_ = true;
         textStart_ = kNotScanned;
         return;
     }
@@ -69,7 +71,7 @@ void Scanner::scanSymbol() {
     }
     const std::size_t end = endOfSymbol(cursor);
     symbolText = textOf(cursor, end);
-    symbolNumber = vocabularyNumber(symbolText);
+    numbered_ = false;
     symbolEnd = skipBlanks(end);
     textStart_ = symbolStart;
     textEnd_ = symbolEnd;

@@ -2,6 +2,7 @@
 // The source scanner: the rules ask it, one step at a time, to look at, consume
 // or look past the symbols of the source text.
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,17 +16,39 @@ inline constexpr char kEndMarker = '#';
 // Ends the text of a file like the end marker does (the old end-of-file byte).
 inline constexpr char kCtrlZ = '\x1A';
 
+namespace detail {
+// The classes of the 256 byte values, a bit each: what the scanner asks of
+// every character it passes.
+enum : unsigned char { kLetterClass = 1, kDigitClass = 2, kBlankClass = 4 };
+constexpr std::array<unsigned char, 256> characterClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 'A'; c <= 'Z'; ++c) classes[static_cast<std::size_t>(c)] = kLetterClass;
+    for (int c = 'a'; c <= 'z'; ++c) classes[static_cast<std::size_t>(c)] = kLetterClass;
+    for (int c = '0'; c <= '9'; ++c) classes[static_cast<std::size_t>(c)] = kDigitClass;
+    for (char c : {' ', '\r', '\n'}) classes[static_cast<unsigned char>(c)] = kBlankClass;
+    return classes;
+}
+inline constexpr std::array<unsigned char, 256> kCharacterClasses = characterClasses();
+inline bool hasClass(char c, unsigned char classes) {
+    return (kCharacterClasses[static_cast<unsigned char>(c)] & classes) != 0;
+}
+}  // namespace detail
+
 // A-Z, a-z only
 inline bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return detail::hasClass(c, detail::kLetterClass);
 }
 // 0-9
 inline bool isDigit(char c) {
-    return c >= '0' && c <= '9';
+    return detail::hasClass(c, detail::kDigitClass);
+}
+// A-Z, a-z, 0-9
+inline bool isLetterOrDigit(char c) {
+    return detail::hasClass(c, detail::kLetterClass | detail::kDigitClass);
 }
 // space, CR, LF (not TAB)
 inline bool isBlank(char c) {
-    return c == ' ' || c == '\r' || c == '\n';
+    return detail::hasClass(c, detail::kBlankClass);
 }
 
 struct Scanner {
@@ -41,13 +64,21 @@ struct Scanner {
     // The symbol peeked last, as it stands in the source (its first 255
     // characters); empty at the end of the program. Valid until the next openText.
     std::string_view symbolText;
-    // Its number in the language's vocabulary (vocabulary.h), or kNotInVocabulary.
-    int symbolNumber = kNotInVocabulary;
 
     // Reads the named file whole (run-time error when it cannot be opened or read).
     void openSource(const Text& name);
     // The same for a text already in memory.
     void openText(std::string text, const Text& name);
+
+    // The number of symbolText in the language's vocabulary (vocabulary.h), or
+    // kNotInVocabulary; worked out once for each symbol, when first asked.
+    int symbolNumber() const {
+        if (!numbered_) {
+            number_ = vocabularyNumber(symbolText);
+            numbered_ = true;
+        }
+        return number_;
+    }
 
     void peekSymbol() {
         // The rules peek at a symbol several times before they accept it: the
@@ -89,16 +120,19 @@ struct Scanner {
         while (isBlank(byteAt(position))) ++position;
         return position;
     }
+    // The symbol from start to end (inside the text), cut to 255 characters.
     std::string_view textOf(std::size_t start, std::size_t end) const {
         const std::size_t length = end - start;
-        return std::string_view(source).substr(start,
-                                               length < kMaxTextLength ? length : kMaxTextLength);
+        return std::string_view(source.data() + start,
+                                length < kMaxTextLength ? length : kMaxTextLength);
     }
 
     static constexpr std::size_t kNotScanned = static_cast<std::size_t>(-1);
     // Where the symbol that symbolText holds starts and ends; kNotScanned when
     // symbolText holds none.
     std::size_t textStart_ = kNotScanned;
+    mutable int number_ = kNotInVocabulary;
+    mutable bool numbered_ = true;
     std::size_t textEnd_ = 0;
 };
 

@@ -1,4 +1,5 @@
 // The writers of CharList: where generated text leaves the translator.
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,27 +19,32 @@ constexpr std::size_t kChunkSize = (1 << 16) + (1 << 12);
 // the way, and hands each chunk to `emit`: one pass over the text.
 template <typename Emit>
 void writeExpanded(const CharList& list, std::string_view lineEnd, Emit&& emit) {
-    // Room for a whole run piece even if every character were a line break.
-    constexpr std::size_t kPiece = 1 << 12;
-    std::string chunk(kChunkSize + kPiece * lineEnd.size(), '\0');
+    std::string chunk;
+    chunk.resize(kChunkSize + lineEnd.size());
     char* const begin = chunk.data();
     char* out = begin;
-    const char first = lineEnd[0];
-    const bool pair = lineEnd.size() > 1;
-    const char second = pair ? lineEnd[1] : '\0';
+    char* const full = begin + kChunkSize;
     list.forEachRun([&](std::string_view run) {
-        while (!run.empty()) {
-            const std::string_view piece = run.substr(0, kPiece);
-            run.remove_prefix(piece.size());
-            for (const char c : piece) {
-                if (c != kLineBreak) {
-                    *out++ = c;
-                } else {
-                    *out++ = first;
-                    if (pair) *out++ = second;
-                }
+        const char* from = run.data();
+        const char* const end = from + run.size();
+        while (from != end) {
+            const std::size_t room = static_cast<std::size_t>(full - out);
+            const std::size_t left = static_cast<std::size_t>(end - from);
+            const std::size_t span = left < room ? left : room;
+            const void* marker = std::memchr(from, kLineBreak, span);
+            const std::size_t line =
+                marker != nullptr
+                    ? static_cast<std::size_t>(static_cast<const char*>(marker) - from)
+                    : span;
+            std::memcpy(out, from, line);
+            out += line;
+            from += line;
+            if (marker != nullptr) {
+                std::memcpy(out, lineEnd.data(), lineEnd.size());
+                out += lineEnd.size();
+                ++from;
             }
-            if (static_cast<std::size_t>(out - begin) >= kChunkSize) {
+            if (out >= full) {
                 emit(std::string_view(begin, static_cast<std::size_t>(out - begin)));
                 out = begin;
             }

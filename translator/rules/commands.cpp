@@ -42,7 +42,7 @@ void moveToName(CharList& target, const char* rule, const char* pointMove, const
     target.appendText(")");
     s.acceptSymbol();
     expectChar(';', "Regola r_Moveto: atteso un ; per finire la frase ");
-    target.appendText(";" + kBreakText);
+    appendLine(target, ";");
     acceptAndPeek();
 }
 
@@ -51,7 +51,7 @@ void jointMove(CharList& target, std::string_view value) {
     Scanner& s = scanner();
     target.appendText("ZMOVE( ");
     target.appendText(value);
-    target.appendText(" );" + kBreakText);
+    appendLine(target, " );");
     s.peekSymbol();
     s.acceptSymbol();
 }
@@ -71,7 +71,7 @@ void timedValue(CharList& target, const char* prefix, const char* missingSemicol
     if (value.find('.') == std::string_view::npos && !beginsWithLetter(value)) {
         target.appendText(".0");
     }
-    target.appendText(");" + kBreakText);
+    appendLine(target, ");");
     acceptAndPeek();
 }
 
@@ -135,13 +135,14 @@ void r_Grasp(CharList& target) {
     expectChar(';', "Regola r_Grasp : Manca il ; di chiusura");
     acceptAndPeek();
     // The gripper needs a moment to close before the arm moves on.
-    target.appendText("GRASP;" + kBreakText + "DELAY(1.0);" + kBreakText);
+    appendLine(target, "GRASP;");
+    appendLine(target, "DELAY(1.0);");
 }
 
 void r_release(CharList& target) {
     acceptAndPeek();
     expectChar(';', "Regola r_release : Atteso un ; di chiusura");
-    target.appendText("RELEASE;" + kBreakText);
+    appendLine(target, "RELEASE;");
     acceptAndPeek();
 }
 
@@ -176,7 +177,7 @@ void r_Moveto(CharList& target) {
         joinList(third, target);
         target.appendText(", ");
         joinList(fourth, target);
-        target.appendText(" ));" + kBreakText);
+        appendLine(target, " ));");
         s.peekSymbol();
         s.skipChar();
     } else if (s.currentChar == ';') {
@@ -218,7 +219,7 @@ void r_DMoveto(CharList& target) {
         target.appendText(third);
         target.appendText(",");
         target.appendText(fourth);
-        target.appendText(" >);" + kBreakText);
+        appendLine(target, " >);");
         acceptAndPeek();
     } else if (s.currentChar == ';') {
         jointMove(target, first);
@@ -238,7 +239,7 @@ void r_Goto(CharList& target) {
     }
     target.appendText("BRANCH(");
     target.appendText(label);
-    target.appendText(");" + kBreakText);
+    appendLine(target, ");");
     acceptAndPeek();
 }
 
@@ -268,7 +269,7 @@ void SetPort(CharList& target) {
     target.appendText(port);
     target.appendText(", ");
     target.appendText(value);
-    target.appendText(");" + kBreakText);
+    appendLine(target, ");");
     acceptAndPeek();
 }
 
@@ -303,7 +304,7 @@ void r_WaitPort(CharList& target) {
     }
     expectChar(';', "Regola r_WaitPort --> Manca ;");
     acceptAndPeek();
-    target.appendText(" );" + kBreakText);
+    appendLine(target, " );");
 }
 
 }  // namespace pelorin

@@ -59,12 +59,18 @@ void readFurtherStatement(CharList& branch) {
     const Text endLabel = newLabel();
     target.appendText("COMPC(");
     joinList(condition, target);
-    target.appendText("," + thenLabel + ");" + kBreakText);
+    target.appendText(",");
+    target.appendText(thenLabel);
+    appendLine(target, ");");
     joinList(elsePart, target);
-    target.appendText("BRANCH(" + endLabel + ");" + kBreakText);
-    target.appendText(thenLabel + ":" + kBreakText);
+    target.appendText("BRANCH(");
+    target.appendText(endLabel);
+    appendLine(target, ");");
+    target.appendText(thenLabel);
+    appendLine(target, ":");
     joinList(thenPart, target);
-    target.appendText(endLabel + ":" + kBreakText);
+    target.appendText(endLabel);
+    appendLine(target, ":");
 }
 
 struct ForParts {
@@ -80,11 +86,14 @@ struct ForParts {
     const Text topLabel = newLabel();
     const Text endLabel = newLabel();
     joinList(loop.init, target);
-    target.appendText(topLabel + ":COMPC(");
+    target.appendText(topLabel);
+    target.appendText(":COMPC(");
     joinList(loop.control, target);
     target.appendText(">");
     joinList(loop.limit, target);
-    target.appendText("," + endLabel + ");" + kBreakText);
+    target.appendText(",");
+    target.appendText(endLabel);
+    appendLine(target, ");");
     joinList(loop.body, target);
     target.appendText("SETC(");
     joinList(loop.control, target);
@@ -92,8 +101,12 @@ struct ForParts {
     joinList(loop.control, target);
     target.appendText("+");
     joinList(loop.step, target);
-    target.appendText(");" + kBreakText + "BRANCH(" + topLabel + ");" + kBreakText + endLabel +
-                      ":" + kBreakText);
+    appendLine(target, ");");
+    target.appendText("BRANCH(");
+    target.appendText(topLabel);
+    appendLine(target, ");");
+    target.appendText(endLabel);
+    appendLine(target, ":");
 }
 
 }  // namespace
@@ -209,7 +222,7 @@ void r_Statement(CharList& init, CharList& control, CharList& start) {
     joinList(control, init);
     init.appendText(",");
     joinList(start, init);
-    init.appendText(");" + kBreakText);
+    appendLine(init, ");");
 }
 
 // STEP expression

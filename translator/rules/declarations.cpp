@@ -75,7 +75,7 @@ void r_const(CharList& target) {
         s.peekSymbol();
         target.appendText(" :  NEW ");
         target.appendText(s.symbolText);
-        target.appendText(" ;" + kBreakText);
+        appendLine(target, " ;");
         s.acceptSymbol();
         expectChar(';', "Regola r_const : atteso un ;");
         s.skipChar();
@@ -127,7 +127,7 @@ void r_point(CharList& target) {
     target.appendText(")");
     s.skipChar();
     expectChar(';', "Regola r_point: atteso un ;");
-    target.appendText(";" + kBreakText);
+    appendLine(target, ";");
     s.skipChar();
 }
 

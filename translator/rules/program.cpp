@@ -19,7 +19,7 @@ void r_prog(CharList& target) {
     mainList.appendText(s.symbolText);
     s.acceptSymbol();
     expectChar(':', "Regola r_prog: Atteso : ");
-    mainList.appendText(": SUBR;    -- Main" + kBreakText);
+    appendLine(mainList, ": SUBR;    -- Main");
     s.skipChar();
 
     s.peekSymbol();
@@ -46,7 +46,7 @@ void r_prog(CharList& target) {
     target.appendText("-- Traduzione del file" + s.sourceName + kBreakText);
     target.appendText("-- Data " + dateText() + kBreakText);
     target.appendText("-- Ora " + timeText() + kBreakText);
-    target.appendText("-- Dichiarazione delle variabili" + kBreakText);
+    appendLine(target, "-- Dichiarazione delle variabili");
     emitStaticCounters(target);
     joinList(declarations, target);
     target.appendText(kBreakText + kBreakText + "-- Programma principale" + kBreakText +

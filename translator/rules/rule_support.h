@@ -15,6 +15,12 @@ namespace pelorin {
 
 inline const Text kBreakText(1, kLineBreak);
 
+// The text and a line break after the cursor, the cursor following them.
+inline void appendLine(CharList& target, std::string_view text) {
+    target.appendText(text);
+    target.appendText(std::string_view(&kLineBreak, 1));
+}
+
 // The sub-rule's text after the target's last character, the cursor following it.
 inline void joinList(const CharList& part, CharList& target) {
     CharList::appendList(part, target);
@@ -31,7 +37,7 @@ inline void acceptAndPeek() {
 // The symbol held is one of the table's words.
 inline bool symbolIn(const KeywordTable& table) {
     const Scanner& s = scanner();
-    return table.contains(s.symbolText, s.symbolNumber);
+    return table.contains(s.symbolText, s.symbolNumber());
 }
 
 // The symbol held is this word (upper case), in any case.

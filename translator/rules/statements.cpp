@@ -75,7 +75,8 @@ void r_Assignment(CharList& target) {
     target.appendText(name);
     target.appendText(",");
     joinList(expression, target);
-    target.appendText(");" + kBreakText + kBreakText);
+    appendLine(target, ");");
+    target.appendText(kBreakText);
     acceptAndPeek();
 }
 
@@ -90,7 +91,7 @@ void r_Call(CharList& target) {
     if (!isLetter(s.currentChar)) {
         expectChar(';', "Regola r_Call: Atteso un punto e virgola");
         target.appendText(name);
-        target.appendText(";" + kBreakText);
+        appendLine(target, ";");
         s.skipChar();
         s.peekSymbol();
         CalledTable.add(name, 0, namePosition);
@@ -117,7 +118,7 @@ void r_Call(CharList& target) {
         ++count;
     }
     expectChar(';', "Regola r_Call:  Atteso un ; in questa posizione ");
-    arguments.appendText(");" + kBreakText);
+    appendLine(arguments, ");");
     target.appendText(name);
     joinList(arguments, target);
     s.skipChar();
@@ -134,7 +135,7 @@ void r_Label(CharList& target) {
     const std::string_view name = s.symbolText;
     if (!LabelTable.contains(name)) LabelTable.add(upperCase(name));
     target.appendText(name);
-    target.appendText(":" + kBreakText);
+    appendLine(target, ":");
     // The programmer sees the body translated so far, up to the new label.
     writeToReport(target);
     acceptAndPeek();

@@ -51,14 +51,14 @@ void r_subr(CharList& target) {
         const std::int16_t count = readParameters(parameters);
         SubroutineTable.add(subroutineName, count);
         parameters.moveToEnd();
-        parameters.appendText(");" + kBreakText);
+        appendLine(parameters, ");");
     } else {
         SubroutineTable.add(subroutineName, 0);
         // The head of a subroutine without parameters ends with ";" like the
         // parameter list does; without it the head would run into the body.
         if (s.currentChar != ';')
             reportError(s, "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
-        parameters.appendText(";" + kBreakText);
+        appendLine(parameters, ";");
     }
     s.acceptSymbol();  // the ";"
     s.peekSymbol();

@@ -1,5 +1,7 @@
 #include "translator/tables/tables.h"
 
+#include <charconv>
+
 namespace pelorin {
 
 NameCountTable functionTable;
@@ -83,7 +85,9 @@ void buildTables() {
 }
 
 Text newLabel() {
-    Text label = "L" + decimalText(labelCounter);
+    char text[16] = {'L'};
+    const char* end = std::to_chars(text + 1, text + sizeof text, labelCounter).ptr;
+    Text label(text, static_cast<std::size_t>(end - text));
     ++labelCounter;
     const WordList& labels = LabelTable.words;
     if (labelsLookedAt > labels.size()) {

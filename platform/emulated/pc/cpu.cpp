@@ -65,12 +65,17 @@ struct ContinueAt {
 // A host call into real code came back to hostCallReturn.
 struct HostCallReturned {};
 
-// Wakes the processor every poll period while it executes, so that the host is
-// polled and timer ticks are delivered; sleeps while the processor does not
-// execute (the program waits on the host), so a wait costs nothing.
+// Asks the processor to stop every poll period while it executes, so that the
+// host is polled and timer ticks are delivered; sleeps while the processor does
+// not execute (the program waits on the host), so a wait costs nothing.
+//
+// The processor stops at the start of its next translated block, where a
+// block hook sees the request: Unicorn 2.0.1 stopped from another thread
+// (uc_emu_stop) can stop in the middle of a block after a store and then goes
+// on from the block's start, so the block's instructions run twice.
 class Pacer {
   public:
-    explicit Pacer(uc_engine* uc) : uc_(uc), thread_([this] { run(); }) {}
+    Pacer() : thread_([this] { run(); }) {}
     ~Pacer() {
         quit_ = true;
         {
@@ -109,11 +114,9 @@ class Pacer {
             next += pollPeriod;
             if (next < now) next = now + pollPeriod;
             pollDue_ = true;
-            if (executing_) uc_emu_stop(uc_);
         }
     }
 
-    uc_engine* uc_;
     std::atomic<bool> quit_{false}, executing_{false}, parked_{false}, pollDue_{false};
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -128,7 +131,7 @@ struct Cpu::Engine {
     Pc& pc;
     uc_engine* uc = nullptr;
     std::uint32_t memoryEnd = 0;  // where the PC's RAM ends; above it only routines stand
-    uc_hook romHook = 0, interruptHook = 0;
+    uc_hook romHook = 0, interruptHook = 0, blockHook = 0;
     std::unordered_set<std::uint32_t> hookedInRam;
     std::unordered_map<std::uint32_t, FarAddress> routines;  // by linear address
     std::uint64_t routinesGeneration = ~std::uint64_t{0};
@@ -155,6 +158,8 @@ struct Cpu::Engine {
                     this, memoryEnd, RealModeMemory::size - 1);
         uc_hook_add(uc, &interruptHook, UC_HOOK_INTR,
                     reinterpret_cast<void*>(&Engine::onInterrupt), this, 1, 0);
+        uc_hook_add(uc, &blockHook, UC_HOOK_BLOCK, reinterpret_cast<void*>(&Engine::onBlock),
+                    this, 1, 0);
     }
     ~Engine() { uc_close(uc); }
 
@@ -166,6 +171,11 @@ struct Cpu::Engine {
         e.stop = routine ? Stop::arrived : Stop::outside;
         e.stopAt = linear;
         uc_emu_stop(engine);
+    }
+
+    static void onBlock(uc_engine* engine, std::uint64_t, std::uint32_t, void* self) {
+        auto& e = *static_cast<Engine*>(self);
+        if (e.pacer->pollDue()) uc_emu_stop(engine);
     }
 
     static void onInterrupt(uc_engine* engine, std::uint32_t number, void* self) {
@@ -450,7 +460,7 @@ class LoopUnderWay {
             // A new program: nothing translated before may stand for its bytes.
             uc_ctl_remove_cache(uc, 0, RealModeMemory::size + wrapBytes);
             pc.timer.start(pc.memory);
-            engine.pacer = std::make_unique<Pacer>(uc);
+            engine.pacer = std::make_unique<Pacer>();
             pacer_ = &engine.pacer;
         }
         ++depth_;
