@@ -174,5 +174,23 @@ TEST(ToolsOnTheProcessor, AChildStartedByARunningToolComesBackAtItsTerminateAddr
     EXPECT_EQ(dos::largestFreeBlock(machine.machine->arena), freeBefore);
 }
 
+TEST(ToolsOnTheProcessor, HostCodeCallsAToolsOwnInterruptHandler) {
+    ToolMachine machine;
+    machine.boot();
+    Pc& pc = machine.pc;
+    FarAddress routine = pc.callbacks.addInRom(
+        "test critical error",
+        [&pc](Registers& r) {
+            Registers question;  // a stack of 0000:0000: the running program's
+            question.ax = r.ax;
+            question.di = r.di;
+            pc.callbacks.call(interruptVector(pc.memory, 0x24), question);
+            r.ax = question.al();
+        },
+        RomReturn::interruptReturn);
+    setInterruptVector(pc.memory, 0x61, routine);
+    EXPECT_EQ(machine.run("handler.exe"), 13);
+}
+
 }  // namespace
 }  // namespace platform::testing
