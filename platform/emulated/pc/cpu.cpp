@@ -332,6 +332,12 @@ struct Cpu::Engine {
         if (!software && number > 6)
             throw EmulationFault("processor exception " + std::to_string(number) + " at " +
                                  where(r) + " (" + instructionBytes(r, 4) + ")");
+        // BOUND out of range returns to itself: with the BIOS's print-screen
+        // vector in place of a handler of the program's, a PC would hang.
+        if (!software && number == 5 &&
+            linearAddress(interruptVector(pc.memory, 5)) >= memoryEnd)
+            throw EmulationFault("BOUND range exceeded at " + where(r) + " (" +
+                                 instructionBytes(r, 4) + ")");
         raiseInterrupt(r, static_cast<std::uint8_t>(number));
     }
 
