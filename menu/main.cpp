@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <variant>
 
 #include "menu/tool_menu.h"
@@ -10,8 +11,13 @@
 #include "platform/emulated/pc/pc.h"
 #include "platform/emulated/pc/unserved_trace.h"
 #include "platform/host/terminal/host_terminal.h"
+#include "robot_tools/version.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "toolmenu " << robot_tools::version << std::endl;
+        return std::cout ? 0 : 1;
+    }
     platform::Environment environment = platform::processEnvironment();
     auto pcConfig = platform::pcConfigFrom(environment);
     std::error_code error;

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "translator/frontend/char_run.h"
 #include "translator/frontend/text.h"
 
 namespace pelorin {
@@ -35,7 +36,15 @@ class CharList {
     void moveToEnd();
 
     // Each character inserted after the cursor, the cursor following it.
-    void appendText(std::string_view text);
+    void appendText(std::string_view text) {
+        // The usual case: the cursor ends the list, and the text joins its tail.
+        if (nonEmpty_ && cursor_ + 1 == ropeLength_ + tail_.size()) {
+            appendToTail(text);
+            cursor_ += text.size();
+        } else {
+            insertText(text, true);
+        }
+    }
 
     // Copies every character of `source` after the target's last character; the
     // target's cursor does not move. Ends the run (abortRun) when the target is
@@ -63,13 +72,19 @@ class CharList {
 
   private:
     void insertText(std::string_view text, bool cursorFollows);
+    void appendToTail(std::string_view text) {
+        if (tail_.size() + text.size() > tail_.capacity()) growTail(text.size());
+        tail_.append(text);
+    }
+    void growTail(std::size_t adding);
     void freezeTail() const;
     void flattenInto(std::string& out) const;
 
     // The characters are `rope_` followed by `tail_`. tail_ is owned by this list
     // and grows in place; rope_ is shared and never changed.
     mutable std::shared_ptr<const Node> rope_;
-    mutable std::string tail_;
+    mutable std::size_t ropeLength_ = 0;
+    mutable CharRun tail_;
     std::size_t cursor_ = 0;
     bool nonEmpty_ = false;
 };

@@ -1,26 +1,12 @@
 #include "translator/frontend/scanner.h"
 
-#include <algorithm>
-
 #include "platform/host/files/dos_file.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/runtime_error.h"
 
 namespace pelorin {
 
-bool isLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\r' || c == '\n';
-}
-
 namespace {
-
-constexpr char kCtrlZ = '\x1A';
 
 bool isSign(char c) {
     return c == '+' || c == '-';
@@ -28,18 +14,10 @@ bool isSign(char c) {
 
 }  // namespace
 
-namespace {
-Scanner theScanner;
-}  // namespace
-
-Scanner& scanner() {
-    return theScanner;
-}
-
 void Scanner::openSource(const Text& name) {
     std::string text;
     int error = platform::readWholeFile(name, text);
-    if (error != 0) runtimeError(error, "cannot read " + name);
+    if (error != 0) ioError(error, "cannot read", name);
     openText(std::move(text), name);
 }
 
@@ -47,64 +25,56 @@ void Scanner::openText(std::string text, const Text& name) {
     source = std::move(text);
     sourceName = shortText(name);
     cursor = symbolStart = symbolEnd = mark = 0;
-    symbolText.clear();
+    symbolText = {};
+    number_ = kNotInVocabulary;
+    numbered_ = true;
     currentChar = at(0);
     textStart_ = kNotScanned;
 }
 
-void Scanner::readIdentifier(std::size_t& position) {
+std::size_t Scanner::endOfSymbol(std::size_t position) const {
+    // Only called on a symbol: position is inside the text.
     const std::size_t start = position;
-    while (isLetter(at(position)) || isDigit(at(position))) ++position;
-    symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
-}
-
-void Scanner::readNumber(std::size_t& position) {
-    const std::size_t start = position++;
-    while (isDigit(at(position))) ++position;
-    if (at(position) == '.') {
+    const char first = byteAt(position);
+    if (isLetter(first)) {
         ++position;
-        while (isDigit(at(position))) ++position;
-    } else if (isLetter(at(position))) {
-        fatalScanError("Kesmo-ps-numero --> Numero non corretto ");
+        while (isLetterOrDigit(byteAt(position))) ++position;
+    } else if (isDigit(first) || isSign(first)) {
+        ++position;
+        while (isDigit(byteAt(position))) ++position;
+        if (byteAt(position) == '.') {
+            ++position;
+            while (isDigit(byteAt(position))) ++position;
+        } else if (isLetter(byteAt(position))) {
+            fatalScanError(*this, start, "Kesmo-ps-numero --> Numero non corretto ");
+        }
+    } else {
+        ++position;
     }
-    symbolText.assign(source, start, std::min(position - start, kMaxTextLength));
+    return position;
 }
 
-void Scanner::peekSymbol() {
-    while (isBlank(at(cursor))) ++cursor;
+void Scanner::scanSymbol() {
+    cursor = skipBlanks(cursor);
     if (at(cursor) == kEndMarker) {
-        symbolText.clear();
+        symbolText = {};
+        number_ = kNotInVocabulary;
+        numbered_ = true;
         textStart_ = kNotScanned;
         return;
     }
     symbolStart = cursor;
     mark = cursor;
-    // The rules peek at a symbol several times before they accept it: the
-    // symbol that symbolText already holds is not scanned again.
     if (textStart_ == cursor) {
         symbolEnd = textEnd_;
         return;
     }
-    std::size_t position = cursor;
-    char first = at(position);
-    if (isLetter(first)) {
-        readIdentifier(position);
-    } else if (isDigit(first) || isSign(first)) {
-        readNumber(position);
-    } else {
-        symbolText.assign(1, first);
-        ++position;
-    }
-    while (isBlank(at(position))) ++position;
-    symbolEnd = position;
+    const std::size_t end = endOfSymbol(cursor);
+    symbolText = textOf(cursor, end);
+    numbered_ = false;
+    symbolEnd = skipBlanks(end);
     textStart_ = symbolStart;
     textEnd_ = symbolEnd;
-}
-
-void Scanner::acceptSymbol() {
-    peekSymbol();
-    if (at(cursor) != kEndMarker) cursor = symbolEnd;
-    currentChar = at(cursor);
 }
 
 void Scanner::skipChar() {
@@ -116,25 +86,19 @@ void Scanner::skipChar() {
     currentChar = at(cursor);
 }
 
-Text Scanner::lookAhead() {
-    const std::size_t savedCursor = cursor;
-    const std::size_t savedEnd = symbolEnd;
-    const std::size_t savedTextStart = textStart_;
-    const std::size_t savedTextEnd = textEnd_;
-    Text savedText = symbolText;
-    cursor = mark;
-    peekSymbol();
-    acceptSymbol();
-    peekSymbol();
-    mark = cursor;
-    Text result = symbolText;
-    cursor = savedCursor;
-    symbolEnd = savedEnd;
-    symbolText = std::move(savedText);
-    textStart_ = savedTextStart;
-    textEnd_ = savedTextEnd;
+std::string_view Scanner::lookAhead() {
+    // The symbol at the mark is skipped, the one after it read; symbolStart
+    // ends on the last symbol looked at, as a peek there would leave it.
+    std::size_t position = skipBlanks(mark);
+    if (at(position) != kEndMarker) {
+        symbolStart = position;
+        position = skipBlanks(endOfSymbol(position));
+    }
+    mark = position;
     currentChar = at(cursor);
-    return result;
+    if (at(position) == kEndMarker) return {};
+    symbolStart = position;
+    return textOf(position, endOfSymbol(position));
 }
 
 void Scanner::resetMark() {

@@ -18,7 +18,7 @@ std::vector<Text> symbols(const std::string& text) {
     for (int guard = 0; guard < 100; ++guard) {
         s.acceptSymbol();
         if (s.symbolText.empty()) break;
-        out.push_back(s.symbolText);
+        out.emplace_back(s.symbolText);
     }
     return out;
 }

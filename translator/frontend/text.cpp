@@ -3,30 +3,14 @@
 #include <array>
 
 namespace pelorin {
-namespace {
-
-constexpr char upperOf(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-}  // namespace
-
 Text shortText(std::string_view text) {
     return Text(text.substr(0, kMaxTextLength));
 }
 
 Text upperCase(std::string_view text) {
     Text result(text);
-    for (char& c : result) c = upperOf(c);
+    for (char& c : result) c = upperLetter(c);
     return result;
-}
-
-bool sameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (upperOf(a[i]) != upperOf(b[i])) return false;
-    }
-    return true;
 }
 
 Text decimalText(long value) {

@@ -22,8 +22,19 @@ Text shortText(std::string_view text);
 // A copy in which a-z become A-Z; every other byte, accented letters included, stays.
 Text upperCase(std::string_view text);
 
+// The byte with a-z upper-cased; every other byte, accented letters included, stays.
+constexpr char upperLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 // Same length and equal position by position after upper-casing a-z.
-bool sameText(std::string_view a, std::string_view b);
+inline bool sameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (upperLetter(a[i]) != upperLetter(b[i])) return false;
+    }
+    return true;
+}
 
 // A number in decimal without leading zeros or blanks ("-" only when negative).
 Text decimalText(long value);

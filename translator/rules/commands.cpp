@@ -11,12 +11,12 @@
 namespace pelorin {
 namespace {
 
-bool beginsWithLetter(const Text& symbol) {
+bool beginsWithLetter(std::string_view symbol) {
     return !symbol.empty() && isLetter(symbol.front());
 }
 
 // A value that is a name is entered as a real when it is new.
-void enterValueName(const Text& symbol) {
+void enterValueName(std::string_view symbol) {
     if (beginsWithLetter(symbol) && !variableTable.contains(symbol)) {
         variableTable.add(symbol, false, TypeCode::real);
     }
@@ -26,11 +26,11 @@ void enterValueName(const Text& symbol) {
 // holding a joint position.
 void moveToName(CharList& target, const char* rule, const char* pointMove, const char* jointMove) {
     Scanner& s = scanner();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     const bool known = variableTable.contains(name);
     if (known && variableTable.typeOf(name) != TypeCode::point) {
-        reportError(s, shortText(Text(rule) + " : Inferenza Tipi --> La variabile " + name +
-                                 " \x8a gi\x85 stata usata con tipo diverso"));
+        reportError(s, joinText({rule, " : Inferenza Tipi --> La variabile ", name,
+                                 " \x8a gi\x85 stata usata con tipo diverso"}));
     }
     if (known) {
         target.appendText(pointMove);
@@ -41,20 +41,17 @@ void moveToName(CharList& target, const char* rule, const char* pointMove, const
     target.appendText(name);
     target.appendText(")");
     s.acceptSymbol();
-    if (s.currentChar != ';') {
-        reportError(s, "Regola r_Moveto: atteso un ; per finire la frase ");
-    }
-    target.appendText(";" + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    expectChar(';', "Regola r_Moveto: atteso un ; per finire la frase ");
+    appendLine(target, ";");
+    acceptAndPeek();
 }
 
 // The one-value form of both moves.
-void jointMove(CharList& target, const Text& value) {
+void jointMove(CharList& target, std::string_view value) {
     Scanner& s = scanner();
     target.appendText("ZMOVE( ");
     target.appendText(value);
-    target.appendText(" );" + kBreakText);
+    appendLine(target, " );");
     s.peekSymbol();
     s.acceptSymbol();
 }
@@ -62,52 +59,43 @@ void jointMove(CharList& target, const Text& value) {
 // DELAY, LINEAR and SPEED: a number is written as a real.
 void timedValue(CharList& target, const char* prefix, const char* missingSemicolon) {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
-    const Text value = s.symbolText;
+    acceptAndPeek();
+    const std::string_view value = s.symbolText;
     enterValueName(value);
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (s.currentChar != ';') {
         reportError(s, missingSemicolon);
     }
     target.appendText(prefix);
     target.appendText(value);
-    if (value.find('.') == Text::npos && !beginsWithLetter(value)) {
+    if (value.find('.') == std::string_view::npos && !beginsWithLetter(value)) {
         target.appendText(".0");
     }
-    target.appendText(");" + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    appendLine(target, ");");
+    acceptAndPeek();
 }
 
 // The port, value and time of WAITPORT may be anything but a point.
-void checkWaitValue(const Text& symbol) {
+void checkWaitValue(std::string_view symbol) {
     if (!beginsWithLetter(symbol)) {
         return;
     }
     if (!variableTable.contains(symbol)) {
         variableTable.add(symbol, false, TypeCode::real);
     } else if (variableTable.typeOf(symbol) == TypeCode::point) {
-        reportError(scanner(), shortText("Inferenza Tipi : Regola r_WaitPort -->  La variabile " +
-                                         symbol + " non pu\xa2 essere di tipo POINT "));
+        reportError(scanner(), joinText({"Inferenza Tipi : Regola r_WaitPort -->  La variabile ",
+                                         symbol, " non pu\xa2 essere di tipo POINT "}));
     }
 }
 
 // Reads one symbol of WAITPORT, checked, and leaves the next one peeked.
-Text readWaitValue() {
+std::string_view readWaitValue() {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
-    const Text value = s.symbolText;
+    acceptAndPeek();
+    const std::string_view value = s.symbolText;
     checkWaitValue(value);
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     return value;
-}
-
-bool symbolIs(const char* upperWord) {
-    return upperCase(scanner().symbolText) == upperWord;
 }
 
 }  // namespace
@@ -115,28 +103,27 @@ bool symbolIs(const char* upperWord) {
 void r_Command(CharList& target) {
     Scanner& s = scanner();
     target.moveToEnd();
-    const Text word = upperCase(s.symbolText);
-    if (word == "GRASP") {
+    if (symbolIs("GRASP")) {
         r_Grasp(target);
-    } else if (word == "RELEASE") {
+    } else if (symbolIs("RELEASE")) {
         r_release(target);
-    } else if (word == "MOVETO") {
+    } else if (symbolIs("MOVETO")) {
         r_Moveto(target);
-    } else if (word == "DMOVETO") {
+    } else if (symbolIs("DMOVETO")) {
         r_DMoveto(target);
-    } else if (word == "GOTO") {
+    } else if (symbolIs("GOTO")) {
         r_Goto(target);
-    } else if (word == "DELAY") {
+    } else if (symbolIs("DELAY")) {
         Delay(target);
-    } else if (word == "SETPORT") {
+    } else if (symbolIs("SETPORT")) {
         SetPort(target);
-    } else if (word == "WAITPORT") {
+    } else if (symbolIs("WAITPORT")) {
         r_WaitPort(target);
-    } else if (word == "!") {
+    } else if (symbolIs("!")) {
         r_commento(target);
-    } else if (word == "LINEAR") {
+    } else if (symbolIs("LINEAR")) {
         Linear(target);
-    } else if (word == "SPEED") {
+    } else if (symbolIs("SPEED")) {
         Speed(target);
     }
     target.moveToEnd();
@@ -144,41 +131,30 @@ void r_Command(CharList& target) {
 }
 
 void r_Grasp(CharList& target) {
-    Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (s.currentChar != ';') {
-        reportError(s, "Regola r_Grasp : Manca il ; di chiusura");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
+    expectChar(';', "Regola r_Grasp : Manca il ; di chiusura");
+    acceptAndPeek();
     // The gripper needs a moment to close before the arm moves on.
-    target.appendText("GRASP;" + kBreakText + "DELAY(1.0);" + kBreakText);
+    appendLine(target, "GRASP;");
+    appendLine(target, "DELAY(1.0);");
 }
 
 void r_release(CharList& target) {
-    Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (s.currentChar != ';') {
-        reportError(s, "Regola r_release : Atteso un ; di chiusura");
-    }
-    target.appendText("RELEASE;" + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
+    expectChar(';', "Regola r_release : Atteso un ; di chiusura");
+    appendLine(target, "RELEASE;");
+    acceptAndPeek();
 }
 
 void r_Moveto(CharList& target) {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (isLetter(s.currentChar)) {
         moveToName(target, "Regola r_Moveto", "PMOVE(", "ZMOVE(");
         return;
     }
-    const Text first = s.symbolText;
-    s.acceptSymbol();
-    s.peekSymbol();
+    const std::string_view first = s.symbolText;
+    acceptAndPeek();
     if (s.currentChar == ',') {
         // The other three coordinates are read character by character.
         CharList second;
@@ -186,19 +162,13 @@ void r_Moveto(CharList& target) {
         CharList fourth;
         s.skipChar();
         readCoordinate(second);
-        if (s.currentChar != ',') {
-            reportError(s, "Regola r_Moveto: I tre parametri devono essere separati da virgola ");
-        }
+        expectChar(',', "Regola r_Moveto: I tre parametri devono essere separati da virgola ");
         s.skipChar();
         readCoordinate(third);
-        if (s.currentChar != ',') {
-            reportError(s, "Regola r_Moveto: Attesa una virgola prima del 4\xf8 parametro ");
-        }
+        expectChar(',', "Regola r_Moveto: Attesa una virgola prima del 4\xf8 parametro ");
         s.skipChar();
         readCoordinate(fourth);
-        if (s.currentChar != ';') {
-            reportError(s, "Regola r_Moveto: La Lista parametri termina con ; ");
-        }
+        expectChar(';', "Regola r_Moveto: La Lista parametri termina con ; ");
         target.appendText("PMOVE(pt( ");
         target.appendText(first);
         target.appendText(", ");
@@ -207,7 +177,7 @@ void r_Moveto(CharList& target) {
         joinList(third, target);
         target.appendText(", ");
         joinList(fourth, target);
-        target.appendText(" ));" + kBreakText);
+        appendLine(target, " ));");
         s.peekSymbol();
         s.skipChar();
     } else if (s.currentChar == ';') {
@@ -219,37 +189,28 @@ void r_Moveto(CharList& target) {
 
 void r_DMoveto(CharList& target) {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (isLetter(s.currentChar)) {
         moveToName(target, "Regola r_DMoveto", "DPMOVE(", "DZMOVE(");
         return;
     }
-    const Text first = s.symbolText;
-    s.acceptSymbol();
-    s.peekSymbol();
+    const std::string_view first = s.symbolText;
+    acceptAndPeek();
     if (s.currentChar == ',') {
         // Unlike MOVETO, the coordinates here are whole symbols, names included.
         auto nextValue = [&s] {
             s.skipChar();
             s.peekSymbol();
-            const Text value = s.symbolText;
-            s.acceptSymbol();
-            s.peekSymbol();
+            const std::string_view value = s.symbolText;
+            acceptAndPeek();
             return value;
         };
-        const Text second = nextValue();
-        if (s.currentChar != ',') {
-            reportError(s, "Regola r_DMoveto: I tre parametri devono essere separati da virgola ");
-        }
-        const Text third = nextValue();
-        if (s.currentChar != ',') {
-            reportError(s, "Regola r_DMoveto: Attesa una virgola prima del 4\xf8 parametro ");
-        }
-        const Text fourth = nextValue();
-        if (s.currentChar != ';') {
-            reportError(s, "Regola r_DMoveto: La Lista parametri termina con ; ");
-        }
+        const std::string_view second = nextValue();
+        expectChar(',', "Regola r_DMoveto: I tre parametri devono essere separati da virgola ");
+        const std::string_view third = nextValue();
+        expectChar(',', "Regola r_DMoveto: Attesa una virgola prima del 4\xf8 parametro ");
+        const std::string_view fourth = nextValue();
+        expectChar(';', "Regola r_DMoveto: La Lista parametri termina con ; ");
         target.appendText("DPMOVE(< ");
         target.appendText(first);
         target.appendText(", ");
@@ -258,9 +219,8 @@ void r_DMoveto(CharList& target) {
         target.appendText(third);
         target.appendText(",");
         target.appendText(fourth);
-        target.appendText(" >);" + kBreakText);
-        s.acceptSymbol();
-        s.peekSymbol();
+        appendLine(target, " >);");
+        acceptAndPeek();
     } else if (s.currentChar == ';') {
         jointMove(target, first);
     } else {
@@ -270,21 +230,17 @@ void r_DMoveto(CharList& target) {
 
 void r_Goto(CharList& target) {
     Scanner& s = scanner();
+    acceptAndPeek();
+    const std::string_view label = s.symbolText;
     s.acceptSymbol();
-    s.peekSymbol();
-    const Text label = s.symbolText;
-    s.acceptSymbol();
-    if (s.currentChar != ';') {
-        reportError(s, "Regola r_Goto: Manca un ; dopo GOTO ");
-    }
+    expectChar(';', "Regola r_Goto: Manca un ; dopo GOTO ");
     if (!LabelTable.contains(label)) {
         LabelTable.add(label);
     }
     target.appendText("BRANCH(");
     target.appendText(label);
-    target.appendText(");" + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    appendLine(target, ");");
+    acceptAndPeek();
 }
 
 void Delay(CharList& target) {
@@ -301,42 +257,33 @@ void Speed(CharList& target) {
 
 void SetPort(CharList& target) {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
-    const Text port = s.symbolText;
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (s.currentChar != ',') {
-        reportError(s, "Manca un parametro a SetPort");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
-    const Text value = s.symbolText;
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (s.currentChar != ';') {
-        reportError(s, "Regola SetPort --> Manca un ;");
-    }
+    acceptAndPeek();
+    const std::string_view port = s.symbolText;
+    acceptAndPeek();
+    expectChar(',', "Manca un parametro a SetPort");
+    acceptAndPeek();
+    const std::string_view value = s.symbolText;
+    acceptAndPeek();
+    expectChar(';', "Regola SetPort --> Manca un ;");
     target.appendText("WRITEO(");
     target.appendText(port);
     target.appendText(", ");
     target.appendText(value);
-    target.appendText(");" + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    appendLine(target, ");");
+    acceptAndPeek();
 }
 
 void r_WaitPort(CharList& target) {
     Scanner& s = scanner();
-    const Text port = readWaitValue();
+    const std::string_view port = readWaitValue();
     if (!symbolIs("UNTILGET")) {
         reportError(s, "Regola r_WaitPort --> Manca o irriconoscibile la parola chiave  UNTILGET ");
     }
-    const Text value = readWaitValue();
+    const std::string_view value = readWaitValue();
     if (!symbolIs("FOR")) {
         reportError(s, "Regola r_WaitPort --> Manca o irriconoscibile la  parola chiave FOR");
     }
-    const Text time = readWaitValue();
+    const std::string_view time = readWaitValue();
     target.appendText("WAITI( ");
     target.appendText(port);
     target.appendText(", ");
@@ -344,25 +291,20 @@ void r_WaitPort(CharList& target) {
     target.appendText(", ");
     target.appendText(time);
     if (symbolIs("ANDGOTO")) {
-        s.acceptSymbol();
-        s.peekSymbol();
+        acceptAndPeek();
         if (!isLetter(s.currentChar)) {
             reportError(
                 s,
                 "Regola r_WaitPort --> L'etichetta cui saltare deve cominciare con un carattere");
         }
-        const Text label = s.symbolText;
-        s.acceptSymbol();
-        s.peekSymbol();
+        const std::string_view label = s.symbolText;
+        acceptAndPeek();
         target.appendText(", ");
         target.appendText(label);
     }
-    if (s.currentChar != ';') {
-        reportError(s, "Regola r_WaitPort --> Manca ;");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
-    target.appendText(" );" + kBreakText);
+    expectChar(';', "Regola r_WaitPort --> Manca ;");
+    acceptAndPeek();
+    appendLine(target, " );");
 }
 
 }  // namespace pelorin

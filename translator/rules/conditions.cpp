@@ -2,52 +2,47 @@
 
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/scanner.h"
+#include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
 
+// comparison = name (">" | "<" | "=") expression
 void r_Comparazione(CharList& target) {
     Scanner& s = scanner();
-    // Each piece starts with a blank: COMPC shows the condition spaced out.
-    CharList left;
-    CharList sign;
-    CharList right;
-    left.appendText(" ");
-    sign.appendText(" ");
-    right.appendText(" ");
-
     if (!isLetter(s.currentChar)) {
         reportError(s, "Regola r_Comparazione --> Conflitto fra tipi");
     }
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     bool defined = false;
     TypeCode type = TypeCode::untyped;
     if (variableTable.lookup(name, defined, type)) {
-        if (variableTable.typeOf(name) != TypeCode::real) {
-            reportError(s, shortText(" INFERENZA TIPI : Conflitto tra variabili  in regola "
-                                     "r_Comparazione: variabile " +
-                                     name));
+        if (type != TypeCode::real) {
+            reportError(s, joinText({" INFERENZA TIPI : Conflitto tra variabili  in regola "
+                                     "r_Comparazione: variabile ",
+                                     name}));
         }
     } else {
         variableTable.add(name, false, TypeCode::real);
     }
-    left.appendText(name);
-    s.acceptSymbol();
-    s.peekSymbol();
-
-    if (!comparatorTable.contains(s.symbolText)) {
+    acceptAndPeek();
+    if (!symbolIn(comparatorTable)) {
         reportError(s, " Regola r_Comparazione: Tale operatore di confronto non \x8a ammesso ");
     }
-    sign.appendText(s.symbolText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    const std::string_view sign = s.symbolText;
+    acceptAndPeek();
 
+    // Each piece starts with a blank: COMPC shows the condition spaced out.
+    CharList right;
+    right.appendText(" ");
     r_espr(right);
 
-    CharList::appendList(left, target);
-    CharList::appendList(sign, target);
+    target.appendText(" ");
+    target.appendText(name);
+    target.appendText(" ");
+    target.appendText(sign);
     CharList::appendList(right, target);
 }
 

@@ -15,13 +15,11 @@ namespace {
 // The current symbol is followed by ":" and "=" (the mark must be on it).
 bool startsAssignment() {
     Scanner& s = scanner();
-    const Text first = s.lookAhead();
-    const Text second = s.lookAhead();
-    return first == ":" && second == "=";
+    return s.lookAhead() == ":" && s.lookAhead() == "=";
 }
 
 bool opensStatement() {
-    return statementTable.contains(scanner().symbolText) || startsAssignment();
+    return symbolIn(statementTable) || startsAssignment();
 }
 
 // Inside IF only what r_statement can read counts as a statement: a symbol that
@@ -29,14 +27,13 @@ bool opensStatement() {
 // and again, so it ends the branch instead.
 bool opensBranchStatement() {
     const Scanner& s = scanner();
-    if (statementTable.contains(s.symbolText)) {
-        return true;
-    }
-    return isLetter(s.currentChar) && startsAssignment();
+    return symbolIn(statementTable) || (isLetter(s.currentChar) && startsAssignment());
 }
 
-bool symbolIs(const char* upperWord) {
-    return upperCase(scanner().symbolText) == upperWord;
+// The THEN part goes on while a statement (or any name) follows.
+bool thenPartGoesOn() {
+    return opensBranchStatement() ||
+           (!symbolIs("ELSE") && !symbolIs("ENDIF") && isLetter(scanner().currentChar));
 }
 
 // One more statement of a branch, read on its own and joined to the branch.
@@ -47,8 +44,74 @@ void readFurtherStatement(CharList& branch) {
     joinList(scratch, branch);
 }
 
+// A branch: its first statement into the list, the others joined to it.
+[[gnu::always_inline]] inline void readBranch(CharList& branch, bool (*goesOn)()) {
+    scanner().resetMark();
+    r_statement(branch);
+    while (goesOn()) readFurtherStatement(branch);
+}
+
+// The code of an IF, once read whole. Apart from the rules, which nest as
+// deeply as the blocks do, so that its texts take no room in their frames.
+[[gnu::noinline]] void writeIf(CharList& target, const CharList& condition,
+                               const CharList& thenPart, const CharList& elsePart) {
+    const Text thenLabel = newLabel();
+    const Text endLabel = newLabel();
+    target.appendText("COMPC(");
+    joinList(condition, target);
+    target.appendText(",");
+    target.appendText(thenLabel);
+    appendLine(target, ");");
+    joinList(elsePart, target);
+    target.appendText("BRANCH(");
+    target.appendText(endLabel);
+    appendLine(target, ");");
+    target.appendText(thenLabel);
+    appendLine(target, ":");
+    joinList(thenPart, target);
+    target.appendText(endLabel);
+    appendLine(target, ":");
+}
+
+struct ForParts {
+    const CharList& init;
+    const CharList& control;
+    const CharList& limit;
+    const CharList& step;
+    const CharList& body;
+};
+
+// The code of a FOR, once read whole (apart for the same reason as writeIf).
+[[gnu::noinline]] void writeFor(CharList& target, const ForParts& loop) {
+    const Text topLabel = newLabel();
+    const Text endLabel = newLabel();
+    joinList(loop.init, target);
+    target.appendText(topLabel);
+    target.appendText(":COMPC(");
+    joinList(loop.control, target);
+    target.appendText(">");
+    joinList(loop.limit, target);
+    target.appendText(",");
+    target.appendText(endLabel);
+    appendLine(target, ");");
+    joinList(loop.body, target);
+    target.appendText("SETC(");
+    joinList(loop.control, target);
+    target.appendText(",");
+    joinList(loop.control, target);
+    target.appendText("+");
+    joinList(loop.step, target);
+    appendLine(target, ");");
+    target.appendText("BRANCH(");
+    target.appendText(topLabel);
+    appendLine(target, ");");
+    target.appendText(endLabel);
+    appendLine(target, ":");
+}
+
 }  // namespace
 
+// block = IF ... | FOR ...
 void r_Block(CharList& target) {
     guardStack();
     if (symbolIs("IF")) {
@@ -58,96 +121,56 @@ void r_Block(CharList& target) {
     }
 }
 
+// IF comparison THEN statement {statement} [ELSE [statement {statement}]] ENDIF
 void r_IF(CharList& target) {
     guardStack();
     Scanner& s = scanner();
-    CharList condition;
-    CharList thenPart;
-    CharList elsePart;
-    condition.appendText(" ");
-    thenPart.appendText(" ");
-    elsePart.appendText(" ");
-
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (ifExcludedTable.contains(s.symbolText)) {
+    acceptAndPeek();
+    if (symbolIn(ifExcludedTable)) {
         reportError(s, "Regola r_IF: Il nome non pu\xa2 essere usato ");
     }
+    CharList condition;
+    condition.appendText(" ");
     r_Comparazione(condition);
     s.peekSymbol();
-    if (!symbolIs("THEN")) {
-        reportError(s, "Regola r_IF: Atteso un THEN ");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
-
+    expectWord("THEN", "Regola r_IF: Atteso un THEN ");
+    acceptAndPeek();
     if (!opensStatement() && (symbolIs("ELSE") || symbolIs("ENDIF"))) {
         reportError(s, "Regola r_IF: Atteso ");
     }
-    s.resetMark();
-    thenPart.clear();
-    r_statement(thenPart);
-    for (;;) {
-        if (!opensBranchStatement() &&
-            (symbolIs("ELSE") || symbolIs("ENDIF") || !isLetter(s.currentChar))) {
-            break;
-        }
-        readFurtherStatement(thenPart);
-    }
+    CharList thenPart;
+    readBranch(thenPart, thenPartGoesOn);
 
+    // Without statements of its own the ELSE part is one blank.
+    CharList elsePart;
+    bool elseStatements = false;
     if (symbolIs("ELSE")) {
-        s.acceptSymbol();
-        s.peekSymbol();
-        if (opensBranchStatement()) {
-            s.resetMark();
-            elsePart.clear();
-            r_statement(elsePart);
-            while (opensBranchStatement()) {
-                readFurtherStatement(elsePart);
-            }
-        }
+        acceptAndPeek();
+        elseStatements = opensBranchStatement();
+        if (elseStatements) readBranch(elsePart, opensBranchStatement);
     }
+    if (!elseStatements) elsePart.appendText(" ");
+    expectWord("ENDIF", "Regola r_IF: Atteso ENDIF ");
+    acceptAndPeek();
 
-    if (!symbolIs("ENDIF")) {
-        reportError(s, "Regola r_IF: Atteso ENDIF ");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
-
-    const Text thenLabel = newLabel();
-    const Text endLabel = newLabel();
-    target.appendText("COMPC(");
-    joinList(condition, target);
-    target.appendText("," + thenLabel + ");" + kBreakText);
-    joinList(elsePart, target);
-    target.appendText("BRANCH(" + endLabel + ");" + kBreakText);
-    target.appendText(thenLabel + ":" + kBreakText);
-    joinList(thenPart, target);
-    target.appendText(endLabel + ":" + kBreakText);
+    writeIf(target, condition, thenPart, elsePart);
 }
 
+// FOR name = expression TO expression [STEP expression] {statement} ENDFOR
 void r_For(CharList& target) {
     guardStack();
     Scanner& s = scanner();
     // The blank goes after the text so far; the loop's lines follow it.
     target.insertAfterCursor(' ');
-
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (!isLetter(s.currentChar)) {
-        reportError(s, "Regola r_For: Atteso un identificatore ");
-    }
+    acceptAndPeek();
+    if (!isLetter(s.currentChar)) reportError(s, "Regola r_For: Atteso un identificatore ");
     CharList init;
     CharList control;
     CharList start;
     r_Statement(init, control, start);
-
     s.peekSymbol();
-    if (!symbolIs("TO")) {
-        reportError(s, "Regola r_For: Atteso un TO ");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
+    expectWord("TO", "Regola r_For: Atteso un TO ");
+    acceptAndPeek();
     const char c = s.currentChar;
     if (!isDigit(c) && !isLetter(c) && c != '+' && c != '-') {
         reportError(s, "Regola r_For: Atteso o un comando o FOR o IF");
@@ -155,7 +178,6 @@ void r_For(CharList& target) {
     CharList limit;
     r_espr(limit);
     s.peekSymbol();
-
     CharList step;
     if (symbolIs("STEP")) {
         r_For2(step);
@@ -163,40 +185,19 @@ void r_For(CharList& target) {
     } else {
         step.appendText("1");
     }
-
     CharList body;
     if (opensStatement()) {
         s.resetMark();
         r_Step(body);
         s.peekSymbol();
     }
-    if (!symbolIs("ENDFOR")) {
-        reportError(s, "Regola r_For: Atteso un ENDFOR");
-    }
-    s.acceptSymbol();
-    s.peekSymbol();
+    expectWord("ENDFOR", "Regola r_For: Atteso un ENDFOR");
+    acceptAndPeek();
 
-    const Text topLabel = newLabel();
-    const Text endLabel = newLabel();
-    joinList(init, target);
-    target.appendText(topLabel + ":");
-    target.appendText("COMPC(");
-    joinList(control, target);
-    target.appendText(">");
-    joinList(limit, target);
-    target.appendText("," + endLabel + ");" + kBreakText);
-    joinList(body, target);
-    target.appendText("SETC(");
-    joinList(control, target);
-    target.appendText(",");
-    joinList(control, target);
-    target.appendText("+");
-    joinList(step, target);
-    target.appendText(");" + kBreakText);
-    target.appendText("BRANCH(" + topLabel + ");" + kBreakText);
-    target.appendText(endLabel + ":" + kBreakText);
+    writeFor(target, {init, control, limit, step, body});
 }
 
+// name = expression (the start of a FOR: SETC of the control variable)
 void r_Statement(CharList& init, CharList& control, CharList& start) {
     Scanner& s = scanner();
     s.peekSymbol();
@@ -209,9 +210,7 @@ void r_Statement(CharList& init, CharList& control, CharList& start) {
         reportError(s, "Regola r_Assignment: puo` essere solo real");
     }
     readVariableName(control);
-    if (s.currentChar != '=') {
-        reportError(s, "Regola r_Statement: Atteso un =");
-    }
+    expectChar('=', "Regola r_Statement: Atteso un =");
     s.skipChar();
     s.peekSymbol();
     if (!isLetter(s.currentChar) && !isDigit(s.currentChar)) {
@@ -223,23 +222,23 @@ void r_Statement(CharList& init, CharList& control, CharList& start) {
     joinList(control, init);
     init.appendText(",");
     joinList(start, init);
-    init.appendText(");" + kBreakText);
+    appendLine(init, ");");
 }
 
+// STEP expression
 void r_For2(CharList& step) {
-    Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     r_espr(step);
 }
 
+// The statements of a FOR body up to ENDFOR.
 void r_Step(CharList& body) {
     guardStack();
     Scanner& s = scanner();
     s.resetMark();
     for (;;) {
-        const bool command = commandTable.contains(s.symbolText);
-        const bool block = blockTable.contains(s.symbolText);
+        const bool command = symbolIn(commandTable);
+        const bool block = symbolIn(blockTable);
         if (!command && !block && s.lookAhead() != ":" && symbolIs("ENDFOR")) {
             return;
         }

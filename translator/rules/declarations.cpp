@@ -13,9 +13,9 @@ namespace pelorin {
 namespace {
 
 // "... è già stata usata ": r_var gives r_const's text, as it always has.
-[[noreturn]] void alreadyUsed(const Scanner& s, const Text& name) {
-    reportError(s, "Inferenza Tipi --> Regola <r_const> : La costante " + name +
-                       " \x8A gi\x85 stata usata ");
+[[noreturn]] void alreadyUsed(const Scanner& s, std::string_view name) {
+    reportError(s, joinText({"Inferenza Tipi --> Regola <r_const> : La costante ", name,
+                             " \x8A gi\x85 stata usata "}));
 }
 
 bool startsNumber(char c) {
@@ -26,9 +26,8 @@ bool startsNumber(char c) {
 // of its own and joined to the target.
 void readSection(CharList& target, void (*member)(CharList&)) {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
-    while (isLetter(s.currentChar) && upperCase(s.symbolText) != "END") {
+    acceptAndPeek();
+    while (isLetter(s.currentChar) && !symbolIs("END")) {
         CharList declaration;
         member(declaration);
         joinList(declaration, target);
@@ -43,31 +42,30 @@ void r_decl(CharList& target) {
     s.peekSymbol();
     target.appendText(" " + kBreakText + kBreakText);
 
-    if (upperCase(s.symbolText) == "CONST") {
+    if (symbolIs("CONST")) {
         readSection(target, r_const);
-        if (upperCase(s.symbolText) != "END") reportError(s, "Regola r_decl: Atteso un END");
+        if (!symbolIs("END")) reportError(s, "Regola r_decl: Atteso un END");
         s.acceptSymbol();
     }
 
     s.peekSymbol();
-    if (upperCase(s.symbolText) == "VAR") {
+    if (symbolIs("VAR")) {
         readSection(target, r_var);
-        if (upperCase(s.symbolText) != "END") reportError(s, "Regola r_decl : atteso un END");
-        s.acceptSymbol();
-        s.peekSymbol();
+        if (!symbolIs("END")) reportError(s, "Regola r_decl : atteso un END");
+        acceptAndPeek();
     }
 }
 
 void r_const(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     target.appendText(name);
     s.acceptSymbol();
 
     TypeCode type = TypeCode::constant;
     s.peekSymbol();
-    if (upperCase(s.symbolText) == "PT") {
+    if (symbolIs("PT")) {
         CharList point;
         r_point(point);
         target.appendText(" :  NEW ");
@@ -75,9 +73,11 @@ void r_const(CharList& target) {
         type = TypeCode::point;
     } else if (startsNumber(s.currentChar)) {
         s.peekSymbol();
-        target.appendText(" :  NEW " + s.symbolText + " ;" + kBreakText);
+        target.appendText(" :  NEW ");
+        target.appendText(s.symbolText);
+        appendLine(target, " ;");
         s.acceptSymbol();
-        if (s.currentChar != ';') reportError(s, "Regola r_const : atteso un ;");
+        expectChar(';', "Regola r_const : atteso un ;");
         s.skipChar();
     } else {
         reportError(s, "Regola r_const: atteso un PT");
@@ -91,9 +91,9 @@ void r_var(CharList& target) {
     Scanner& s = scanner();
     target.appendText(" ");
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     s.acceptSymbol();
-    if (s.currentChar != ';') reportError(s, "Regola r_var : atteso un ;");
+    expectChar(';', "Regola r_var : atteso un ;");
     s.skipChar();
 
     if (variableTable.contains(name)) {
@@ -107,7 +107,7 @@ void r_point(CharList& target) {
     Scanner& s = scanner();
     target.appendText(s.symbolText);
     s.acceptSymbol();
-    if (s.currentChar != '(') reportError(s, "Regola r_point: Attesa la ( ");
+    expectChar('(', "Regola r_point: Attesa la ( ");
     s.skipChar();
     target.appendText("(");
 
@@ -115,7 +115,7 @@ void r_point(CharList& target) {
         CharList coordinate;
         readCoordinate(coordinate);
         joinList(coordinate, target);
-        if (s.currentChar != ',') reportError(s, "Regola r_point: atteso un ,");
+        expectChar(',', "Regola r_point: atteso un ,");
         target.appendText(", ");
         s.skipChar();
     }
@@ -123,11 +123,11 @@ void r_point(CharList& target) {
     readCoordinate(last);
     joinList(last, target);
 
-    if (s.currentChar != ')') reportError(s, "Regola r_point: atteso una )");
+    expectChar(')', "Regola r_point: atteso una )");
     target.appendText(")");
     s.skipChar();
-    if (s.currentChar != ';') reportError(s, "Regola r_point: atteso un ;");
-    target.appendText(";" + kBreakText);
+    expectChar(';', "Regola r_point: atteso un ;");
+    appendLine(target, ";");
     s.skipChar();
 }
 
@@ -136,7 +136,7 @@ void readVariableName(CharList& target) {
     if (!isLetter(s.currentChar)) reportError(s, " Un identificatore inizia con un carattere ");
     target.clear();
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     target.appendText(name);
     s.acceptSymbol();
     if (!variableTable.contains(name)) variableTable.add(name, false, TypeCode::untyped);

@@ -13,139 +13,127 @@
 namespace pelorin {
 namespace {
 
-// Every sub-expression goes into a list of its own and is then joined to the end.
-void joinExpression(CharList& target) {
-    CharList inner;
-    r_espr(inner);
-    joinList(inner, target);
-}
-
-void reportCountMismatch(std::int16_t expected, const Text& given) {
+void reportCountMismatch(std::int16_t expected, std::string_view given) {
     reportError(
         scanner(),
-        shortText("Regola r_espr ramo Func_call :  La funzione dovrebbe essere chiamata con " +
-                  decimalText(expected) + " parametri " + " invece di " + given));
+        joinText({"Regola r_espr ramo Func_call :  La funzione dovrebbe essere chiamata con ",
+                  decimalText(expected), " parametri ", " invece di ", given}));
 }
 
-// PORTSTATUS(a, b) and FROMPT(p): the controller's own functions.
+// function = ("PORTSTATUS" | "FROMPT") "(" [expression {"," expression}] ")"
 void functionCall(CharList& target, std::int16_t expected) {
     Scanner& s = scanner();
-    const Text name = upperCase(s.symbolText);
-    if (name == "PORTSTATUS") {
+    if (symbolIs("PORTSTATUS")) {
         target.appendText("TESTI");
-    } else if (name == "FROMPT") {
+    } else if (symbolIs("FROMPT")) {
         target.appendText("FROMPT");
     }
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (s.currentChar != '(') {
-        reportError(s, "Regola r_espr ramo Func_call : Attesa una  parentesi ( ");
-    }
+    acceptAndPeek();
+    expectChar('(', "Regola r_espr ramo Func_call : Attesa una  parentesi ( ");
     target.appendText("(");
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (s.currentChar == ')') {
-        if (expected != 0) {
-            reportCountMismatch(expected, "0");
-        }
+        if (expected != 0) reportCountMismatch(expected, "0");
         target.appendText(")");
-        s.acceptSymbol();
-        s.peekSymbol();
+        acceptAndPeek();
         return;
     }
     long given = 1;
     for (;;) {
-        joinExpression(target);
-        if (s.currentChar != ',') {
-            break;
-        }
+        r_espr(target);
+        if (s.currentChar != ',') break;
         target.appendText(",");
         ++given;
-        s.acceptSymbol();
-        s.peekSymbol();
+        acceptAndPeek();
     }
-    if (s.currentChar != ')') {
-        reportError(
-            s,
-            "Regola r_espr ramo Func_call : Attesa una  parentesi di chiusura dopo gli argomenti ");
-    }
+    expectChar(
+        ')',
+        "Regola r_espr ramo Func_call : Attesa una  parentesi di chiusura dopo gli argomenti ");
     target.appendText(")");
-    s.acceptSymbol();
-    s.peekSymbol();
-    if (given != expected) {
-        reportCountMismatch(expected, decimalText(given) + " ");
-    }
+    acceptAndPeek();
+    if (given != expected) reportCountMismatch(expected, decimalText(given) + " ");
 }
 
-}  // namespace
-
-void r_espr(CharList& target) {
-    guardStack();
+// One operand at the symbol peeked. Answers true for a plain operand (a name,
+// a number, or whatever single symbol stands there), after which operators may
+// follow; a group or a call is the whole expression of its rule.
+bool readOperand(CharList& target) {
     Scanner& s = scanner();
-    s.peekSymbol();
-
+    // group = "(" expression ")"
     if (s.currentChar == '(') {
         target.appendText("(");
         s.skipChar();
         s.peekSymbol();
-        joinExpression(target);
+        r_espr(target);
         s.peekSymbol();
-        if (s.currentChar != ')') {
-            reportError(s, "Regola r_espr : Attesa la parentesi )");
-        }
+        expectChar(')', "Regola r_espr : Attesa la parentesi )");
         target.appendText(")");
         s.skipChar();
-        return;
+        return false;
     }
 
-    if (unaryOperatorTable.contains(s.symbolText)) {
+    // unary = ("sin" | "cos" | ... ) "(" expression ")"
+    if (symbolIn(unaryOperatorTable)) {
         target.appendText(s.symbolText);
         s.acceptSymbol();
-        if (s.currentChar != '(') {
-            reportError(s, "Regola r_espr : Attesa ( dopo l'operatore unario");
-        }
+        expectChar('(', "Regola r_espr : Attesa ( dopo l'operatore unario");
         target.appendText("(");
         s.skipChar();
-        joinExpression(target);
-        if (s.currentChar != ')') {
-            reportError(s,
-                        " Regola r_espr : L'argomento dell'operatore unario deve essere terminato "
-                        "con una parentesi");
-        }
+        r_espr(target);
+        expectChar(')',
+                   " Regola r_espr : L'argomento dell'operatore unario deve essere terminato "
+                   "con una parentesi");
         target.appendText(")");
         s.skipChar();
-        return;
+        return false;
     }
 
     std::int16_t expected = 0;
     if (functionTable.findCount(s.symbolText, expected)) {
         functionCall(target, expected);
-        return;
+        return false;
     }
 
-    // A plain operand: a name, a number, or whatever single symbol stands here.
-    // It is the symbol peeked above: peeking it again would change nothing.
     if (isLetter(s.currentChar)) {
-        const Text& name = s.symbolText;
+        const std::string_view name = s.symbolText;
         bool defined = false;
         TypeCode type = TypeCode::untyped;
         if (!variableTable.lookup(name, defined, type)) {
             variableTable.add(name, false, TypeCode::real);
         } else if (type != TypeCode::real) {
             reportError(
-                s, shortText("Inferenza Tipi : Conflitto di Tipi in r_espr -->variabile " + name));
+                s, joinText({"Inferenza Tipi : Conflitto di Tipi in r_espr -->variabile ", name}));
         }
     }
     target.appendText(s.symbolText);
     s.acceptSymbol();
+    return true;
+}
 
-    // The nested r_espr takes the operators after a plain operand itself, so this
-    // goes round again only after a group or a function call on the right.
-    while (binaryOperatorTable.contains(Text(1, s.currentChar))) {
-        target.appendText(Text(1, s.currentChar));
+bool atBinaryOperator() {
+    const char c = scanner().currentChar;
+    return binaryOperatorTable.contains(std::string_view(&c, 1));
+}
+
+}  // namespace
+
+// expression = group | unary | function | operand {operator (group | unary | function | operand)}
+//
+// The operand after an operator is an expression of its own in the grammar;
+// read here in the same loop, as its operators would be, so that a long chain
+// of operators neither nests the stack nor the text. The target's cursor is at
+// its end, so each piece goes right behind the last.
+void r_espr(CharList& target) {
+    guardStack();
+    Scanner& s = scanner();
+    s.peekSymbol();
+    if (!readOperand(target)) return;
+    while (atBinaryOperator()) {
+        target.appendText(std::string_view(&s.currentChar, 1));
         s.skipChar();
         s.peekSymbol();
-        joinExpression(target);
+        guardStack();
+        readOperand(target);
     }
 }
 

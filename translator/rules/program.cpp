@@ -18,30 +18,35 @@ void r_prog(CharList& target) {
     s.peekSymbol();
     mainList.appendText(s.symbolText);
     s.acceptSymbol();
-    if (s.currentChar != ':') reportError(s, "Regola r_prog: Atteso : ");
-    mainList.appendText(": SUBR;    -- Main" + kBreakText);
+    expectChar(':', "Regola r_prog: Atteso : ");
+    appendLine(mainList, ": SUBR;    -- Main");
     s.skipChar();
 
     s.peekSymbol();
     r_decl(declarations);
 
     // The body ends at the first symbol that opens neither a statement nor a
-    // subroutine: normally the end marker (or the end of the text).
+    // subroutine. Only the end of the program may stand there: anything else
+    // would leave the rest of the source untranslated without a word.
     for (;;) {
         s.peekSymbol();
-        if (!statementTable.contains(s.symbolText) && !isLetter(s.currentChar)) break;
-        if (upperCase(s.symbolText) == "SUBR") {
+        if (!symbolIn(statementTable) && !isLetter(s.currentChar)) break;
+        if (symbolIs("SUBR")) {
             r_subr(mainList);
         } else {
             r_statement(mainList);
         }
+    }
+    const char end = s.at(s.cursor);
+    if (end != kEndMarker && end != kCtrlZ) {
+        reportError(s, "Regola r_prog: Istruzione non riconosciuta ");
     }
     mainList.appendText("END;  -- Main");
 
     target.appendText("-- Traduzione del file" + s.sourceName + kBreakText);
     target.appendText("-- Data " + dateText() + kBreakText);
     target.appendText("-- Ora " + timeText() + kBreakText);
-    target.appendText("-- Dichiarazione delle variabili" + kBreakText);
+    appendLine(target, "-- Dichiarazione delle variabili");
     emitStaticCounters(target);
     joinList(declarations, target);
     target.appendText(kBreakText + kBreakText + "-- Programma principale" + kBreakText +

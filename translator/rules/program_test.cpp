@@ -74,14 +74,32 @@ TEST_F(ProgramTest, StaticCountersDeclareEveryRealNameInTheOrderFirstMet) {
         << result.output;
 }
 
-TEST_F(ProgramTest, BodyEndsAtTheFirstSymbolThatOpensNothing) {
+TEST_F(ProgramTest, BodyEndsAtTheEndMarkerCtrlZOrTheEndOfTheText) {
+    const std::string expected = "pick;\r\n--  fine\r\n";
+    for (const char* source : {"T:\r\npick;\r\n! fine\r\n#", "T:\r\npick;\r\n! fine\r\n",
+                               "T:\r\npick;\r\n! fine\r\n\x1A", "T:\r\npick;\r\n! fine\x1A",
+                               "T:\r\npick;\r\n! fine\r\n#GRASP;"}) {
+        SCOPED_TRACE(source);
+        const TranslationResult result = translateText(source);
+        ASSERT_EQ(result.exitCode, 0) << result.report;
+        EXPECT_EQ(mainBody(result.output), expected);
+    }
     expectTranslations({
-        {"pick;\r\n5\r\nother;", "pick;\r\n"},
-        {"pick;\r\n; other;", "pick;\r\n"},
-        {"pick;\r\n! fine", "pick;\r\n--  fine\r\n"},
         {"one;\r\nSUBR S; ENDSUBR\r\ntwo;",
          "one;\r\n\r\n--------------------------------\r\n--   Sottoprogramma S\r\n"
          "--------------------------------\r\nS: SUBR;\r\nEND;  -- S\r\n\r\n\r\ntwo;\r\n"},
+    });
+}
+
+// A symbol that opens nothing before the end would leave the rest unread.
+TEST_F(ProgramTest, BodyStopsAtASymbolThatOpensNothing) {
+    const char* kMessage = "Regola r_prog: Istruzione non riconosciuta ";
+    expectErrors({
+        {"T:\r\nGRASP;@; RELEASE;\r\n#", kMessage},
+        {"T:\r\npick;\r\n@5\r\nother;#", kMessage},
+        {"T:\r\n@\tGRASP;\r\n\tRELEASE;\r\n#", kMessage},
+        {"T:\r\nVAR a; END\r\nGRASP;\r\n@\ta := 1;\r\n#", kMessage},
+        {"T:\r\nGRASP;\r\n@)", kMessage},
     });
 }
 

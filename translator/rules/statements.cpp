@@ -13,7 +13,7 @@ namespace {
 
 // A call argument that names a variable makes it known as a real; one that is
 // known already may be of any type (points and constants may be passed).
-void enterArgument(const Text& argument) {
+void enterArgument(std::string_view argument) {
     if (!argument.empty() && isLetter(argument.front()) && !variableTable.contains(argument)) {
         variableTable.add(argument, false, TypeCode::real);
     }
@@ -21,17 +21,18 @@ void enterArgument(const Text& argument) {
 
 }  // namespace
 
+// statement = block | command | name ":" "=" expression ";" | name ":" | call
 void r_statement(CharList& target) {
     guardStack();
     Scanner& s = scanner();
-    if (blockTable.contains(s.symbolText)) {
+    if (symbolIn(blockTable)) {
         r_Block(target);
-    } else if (commandTable.contains(s.symbolText)) {
+    } else if (symbolIn(commandTable)) {
         r_Command(target);
     } else if (isLetter(s.currentChar)) {
         // Only the second symbol makes an assignment, only the first a label.
-        const Text first = s.lookAhead();
-        const Text second = s.lookAhead();
+        const std::string_view first = s.lookAhead();
+        const std::string_view second = s.lookAhead();
         if (second == "=") {
             r_Assignment(target);
         } else if (first == ":") {
@@ -43,25 +44,24 @@ void r_statement(CharList& target) {
     s.resetMark();
 }
 
+// assignment = name ":" "=" expression ";"
 void r_Assignment(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
     if (!isLetter(s.currentChar))
         reportError(s, "Regola r_Assignment --> Atteso un identificatore ");
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     if (!variableTable.contains(name)) {
         variableTable.add(name, true, TypeCode::real);
     } else if (variableTable.typeOf(name) != TypeCode::real) {
-        reportError(
-            s, "Regola r_Assignment --> Inferenza dei tipi: conflitto fra tipi; la variabile " +
-                   name + " \x8A gi\x85 stata usata con " + "tipo diverso ");
+        reportError(s, joinText({"Regola r_Assignment --> Inferenza dei tipi: conflitto fra tipi; "
+                                 "la variabile ",
+                                 name, " \x8A gi\x85 stata usata con tipo diverso "}));
     }
 
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (s.symbolText != ":") reportError(s, "Regola r_Assignment --> Atteso un : ");
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     if (s.symbolText != "=")
         reportError(s, "Regola r_Assignment --> Il : deve essere seguito da =");
     s.acceptSymbol();
@@ -72,25 +72,29 @@ void r_Assignment(CharList& target) {
         reportError(s, "Regola r_Assignment --> L'espressione deve essere terminata da ;");
 
     target.appendText("SETC(");
-    target.appendText(name + ",");
+    target.appendText(name);
+    target.appendText(",");
     joinList(expression, target);
-    target.appendText(");" + kBreakText + kBreakText);
-    s.acceptSymbol();
-    s.peekSymbol();
+    appendLine(target, ");");
+    target.appendText(kBreakText);
+    acceptAndPeek();
 }
 
+// call = name ";" | name argument {"," argument} ";"
 void r_Call(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
+    const std::size_t namePosition = s.symbolStart;
     s.acceptSymbol();
 
     if (!isLetter(s.currentChar)) {
-        if (s.currentChar != ';') reportError(s, "Regola r_Call: Atteso un punto e virgola");
-        target.appendText(name + ";" + kBreakText);
+        expectChar(';', "Regola r_Call: Atteso un punto e virgola");
+        target.appendText(name);
+        appendLine(target, ";");
         s.skipChar();
         s.peekSymbol();
-        CalledTable.add(name, 0);
+        CalledTable.add(name, 0, namePosition);
         return;
     }
 
@@ -113,31 +117,32 @@ void r_Call(CharList& target) {
         s.acceptSymbol();
         ++count;
     }
-    if (s.currentChar != ';') reportError(s, "Regola r_Call:  Atteso un ; in questa posizione ");
-    arguments.appendText(");" + kBreakText);
+    expectChar(';', "Regola r_Call:  Atteso un ; in questa posizione ");
+    appendLine(arguments, ");");
     target.appendText(name);
     joinList(arguments, target);
     s.skipChar();
-    CalledTable.add(name, count);
+    CalledTable.add(name, count, namePosition);
     // Like every other statement, leave the next symbol current: the THEN and
     // ELSE parts of IF and the FOR body look at it without peeking.
     s.peekSymbol();
 }
 
+// label = name ":"
 void r_Label(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
-    const Text name = s.symbolText;
+    const std::string_view name = s.symbolText;
     if (!LabelTable.contains(name)) LabelTable.add(upperCase(name));
-    target.appendText(name + ":" + kBreakText);
+    target.appendText(name);
+    appendLine(target, ":");
     // The programmer sees the body translated so far, up to the new label.
     writeToReport(target);
-    s.acceptSymbol();
-    s.peekSymbol();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
+    acceptAndPeek();
 }
 
+// comment = "!" the rest of the line
 void r_commento(CharList& target) {
     Scanner& s = scanner();
     target.moveToEnd();

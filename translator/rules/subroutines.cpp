@@ -16,8 +16,7 @@ const Text kDashes(32, '-');
 // PARAMETER a, b, ...; as "(a,b,...);" and a line break. Returns the count.
 std::int16_t readParameters(CharList& parameters) {
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
     parameters.appendText("(");
     CharList parameter;
     readVariableName(parameter);
@@ -31,9 +30,7 @@ std::int16_t readParameters(CharList& parameters) {
         joinList(parameter, parameters);
         ++count;
     }
-    if (s.currentChar != ';') {
-        reportError(s, "Regola r_subr --> Alla fine della lista dei  parametri ci vuole un ;");
-    }
+    expectChar(';', "Regola r_subr --> Alla fine della lista dei  parametri ci vuole un ;");
     return count;
 }
 
@@ -42,41 +39,38 @@ std::int16_t readParameters(CharList& parameters) {
 void r_subr(CharList& target) {
     guardStack();
     Scanner& s = scanner();
-    s.acceptSymbol();
-    s.peekSymbol();
+    acceptAndPeek();
 
     CharList name;
     readSubroutineName(name);
-    const Text subroutineName = s.symbolText;
+    const std::string_view subroutineName = s.symbolText;
 
     s.peekSymbol();
     CharList parameters;
-    if (upperCase(s.symbolText) == "PARAMETER") {
+    if (symbolIs("PARAMETER")) {
         const std::int16_t count = readParameters(parameters);
         SubroutineTable.add(subroutineName, count);
         parameters.moveToEnd();
-        parameters.appendText(");" + kBreakText);
+        appendLine(parameters, ");");
     } else {
         SubroutineTable.add(subroutineName, 0);
         // The head of a subroutine without parameters ends with ";" like the
         // parameter list does; without it the head would run into the body.
         if (s.currentChar != ';')
             reportError(s, "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
-        parameters.appendText(";" + kBreakText);
+        appendLine(parameters, ";");
     }
     s.acceptSymbol();  // the ";"
     s.peekSymbol();
 
     s.peekSymbol();
     CharList body;
-    while (upperCase(s.symbolText) != "ENDSUBR" &&
-           (statementTable.contains(s.symbolText) || isLetter(s.currentChar))) {
+    while (!symbolIs("ENDSUBR") && (symbolIn(statementTable) || isLetter(s.currentChar))) {
         r_statement(body);
         s.peekSymbol();
     }
-    if (upperCase(s.symbolText) != "ENDSUBR") reportError(s, "Regola r_Subr : Atteso ENDSUBR");
-    s.acceptSymbol();
-    s.peekSymbol();
+    if (!symbolIs("ENDSUBR")) reportError(s, "Regola r_Subr : Atteso ENDSUBR");
+    acceptAndPeek();
 
     target.appendText(kBreakText + kDashes + kBreakText + "--   Sottoprogramma ");
     joinList(name, target);

@@ -42,7 +42,7 @@ void writeListing(const ListingShape& shape, const Text& title, bool empty,
 
 void listWords(const ListingShape& shape, const KeywordTable& table) {
     writeListing(shape, table.title, table.isEmpty(), [&](OutputFile& file) {
-        for (const Text& word : table.words) file.writeLine(word);
+        for (std::string_view word : table.words) file.writeLine(word);
     });
 }
 
@@ -127,6 +127,22 @@ Text checkCalls(const NameCountTable& defined, const NameCountTable& called) {
         }
     }
     return "";
+}
+
+}  // namespace pelorin
+
+namespace pelorin {
+
+std::vector<UnresolvedCall> unresolvedCalls(const NameCountTable& defined,
+                                            const NameCountTable& called) {
+    std::vector<UnresolvedCall> found;
+    for (const NameCountEntry& call : called.entries) {
+        NameCountTable one;
+        one.entries.push_back(call);
+        Text message = checkCalls(defined, one);
+        if (!message.empty()) found.push_back({&call, std::move(message)});
+    }
+    return found;
 }
 
 }  // namespace pelorin

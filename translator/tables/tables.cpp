@@ -1,5 +1,7 @@
 #include "translator/tables/tables.h"
 
+#include <charconv>
+
 namespace pelorin {
 
 NameCountTable functionTable;
@@ -18,6 +20,11 @@ KeywordTable LabelTable;
 std::int32_t labelCounter = 0;
 
 namespace {
+
+// The entries of LabelTable looked at so far for a label that a generated one
+// could repeat, and whether there was one: only then must a new label be looked up.
+std::size_t labelsLookedAt = 0;
+bool numberedLabelSeen = false;
 
 void addWords(KeywordTable& table, std::initializer_list<std::string_view> words) {
     for (std::string_view word : words) table.add(word);
@@ -73,12 +80,30 @@ void buildTables() {
     buildIfExcludedTable();
 
     labelCounter = 0;
+    labelsLookedAt = 0;
+    numberedLabelSeen = false;
 }
 
 Text newLabel() {
-    Text label = "L" + decimalText(labelCounter);
+    char text[16] = {'L'};
+    const char* end = std::to_chars(text + 1, text + sizeof text, labelCounter).ptr;
+    Text label(text, static_cast<std::size_t>(end - text));
     ++labelCounter;
-    LabelTable.add(label);
+    const WordList& labels = LabelTable.words;
+    if (labelsLookedAt > labels.size()) {
+        labelsLookedAt = 0;
+        numberedLabelSeen = false;
+    }
+    for (; labelsLookedAt < labels.size() && !numberedLabelSeen; ++labelsLookedAt) {
+        numberedLabelSeen = hasGeneratedLabelForm(labels[labelsLookedAt]);
+    }
+    // The labels generated before are all different from this one.
+    if (numberedLabelSeen) {
+        LabelTable.add(label);
+    } else {
+        LabelTable.words.push_back(label);
+    }
+    labelsLookedAt = labels.size();
     return label;
 }
 

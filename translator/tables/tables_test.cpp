@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace pelorin {
 namespace {
 
@@ -233,6 +235,61 @@ TEST(LongTables, GeneratedLabelsNeverRepeatAProgrammersLabel) {
     EXPECT_EQ(LabelTable.words.size(), 100U);
     EXPECT_EQ(LabelTable.words[0], "L40");
     EXPECT_EQ(LabelTable.words[41], "L41");
+}
+
+}  // namespace
+}  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+bool scanFinds(const KeywordTable& table, std::string_view word) {
+    for (std::string_view stored : table.words) {
+        if (sameText(stored, word)) return true;
+    }
+    return false;
+}
+
+// The look-ups answer from the vocabulary's bits and from indexes; they must
+// answer as a walk through the words would, in any case and for any word.
+TEST(KeywordTables, AnswerLikeAWalkThroughTheirWords) {
+    buildTables();
+    std::vector<Text> probes = {"",       "x",  "L",    "L0",   "l12",
+                                "ENDIFX", "FO", "FORR", "sinn", "#",
+                                ";",      ":",  "\x1A", "\t",   std::string(300, 'a')};
+    const KeywordTable* tables[] = {&commandTable,        &blockTable,          &statementTable,
+                                    &comparatorTable,     &oneArgFunctionTable, &unaryOperatorTable,
+                                    &binaryOperatorTable, &ifExcludedTable};
+    for (const KeywordTable* table : tables) {
+        for (std::string_view word : table->words) {
+            probes.emplace_back(word);
+            probes.push_back(upperCase(word));
+            Text lower(word);
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            probes.push_back(lower);
+        }
+    }
+    for (const KeywordTable* table : tables) {
+        for (const Text& probe : probes) {
+            EXPECT_EQ(table->contains(probe), scanFinds(*table, probe))
+                << table->title << ": " << probe;
+        }
+    }
+
+    // Labels of every form, many of them, some a programmer's among generated ones.
+    KeywordTable labels;
+    labels.init("Label Table");
+    for (int i = 0; i < 300; ++i) {
+        labels.words.push_back("L" + std::to_string(i));
+        if (i % 50 == 0) labels.add("top" + std::to_string(i));
+    }
+    labels.add("l7");  // already there as L7
+    labels.add("Goto");
+    EXPECT_EQ(labels.words.size(), 300U + 6U + 1U);
+    for (const char* probe : {"L0", "l299", "L300", "L07", "TOP50", "top51", "GOTO", "goto", "L"}) {
+        EXPECT_EQ(labels.contains(probe), scanFinds(labels, probe)) << probe;
+    }
 }
 
 }  // namespace

@@ -7,18 +7,29 @@ namespace {
 // A function object rather than a function, so that the lookups inline it.
 constexpr auto nameOf = [](const VariableEntry& entry) -> const Text& { return entry.name; };
 
-const VariableEntry* firstEntry(const VariableTable& table, std::string_view name) {
-    const std::size_t at =
-        firstNamed(table.entries, table.index_, name.substr(0, kMaxTextLength), nameOf);
-    return at != PositionIndex::kNone ? &table.entries[at] : nullptr;
+}  // namespace
+
+// The rules ask about the same name several times in a row (known? of which
+// type?): the entry found last answers first. Entries are only ever added, so
+// it stays the first of its name.
+const VariableEntry* VariableTable::firstEntry(std::string_view name) const {
+    name = name.substr(0, kMaxTextLength);
+    if (lastFound_ < entries.size() && sameName(entries[lastFound_].name, name)) {
+        return &entries[lastFound_];
+    }
+    const std::size_t at = firstNamed(entries, index_, name, nameOf);
+    if (at == PositionIndex::kNone) return nullptr;
+    lastFound_ = at;
+    return &entries[at];
 }
 
-}  // namespace
+namespace {}  // namespace
 
 void VariableTable::init(std::string_view newTitle) {
     title = shortText(newTitle);
     entries.clear();
     index_.clear();
+    lastFound_ = PositionIndex::kNone;
     cursor = 0;
 }
 
@@ -27,16 +38,16 @@ void VariableTable::add(std::string_view name, bool defined, TypeCode type) {
 }
 
 bool VariableTable::contains(std::string_view name) const {
-    return firstEntry(*this, name) != nullptr;
+    return firstEntry(name) != nullptr;
 }
 
 TypeCode VariableTable::typeOf(std::string_view name) const {
-    const VariableEntry* entry = firstEntry(*this, name);
+    const VariableEntry* entry = firstEntry(name);
     return entry != nullptr ? entry->type : TypeCode::untyped;
 }
 
 bool VariableTable::lookup(std::string_view name, bool& defined, TypeCode& type) const {
-    const VariableEntry* entry = firstEntry(*this, name);
+    const VariableEntry* entry = firstEntry(name);
     if (entry == nullptr) return false;
     defined = entry->defined;
     type = entry->type;

@@ -34,6 +34,10 @@ struct VariableTable {
 
     // Finds entries by name in long tables (table_index.h).
     mutable PositionIndex index_;
+
+  private:
+    const VariableEntry* firstEntry(std::string_view name) const;
+    mutable std::size_t lastFound_ = PositionIndex::kNone;
 };
 
 }  // namespace pelorin

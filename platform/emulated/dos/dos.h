@@ -13,6 +13,7 @@
 
 #include "platform/emulated/dos/child_starter.h"
 #include "platform/emulated/dos/dos_config.h"
+#include "platform/emulated/dos/dos_services_state.h"
 #include "platform/emulated/dos/memory_blocks.h"
 #include "platform/emulated/pc/keyboard.h"
 #include "platform/emulated/pc/pc.h"
@@ -35,9 +36,6 @@ struct LoadedProgram {
     FarAddress entry;
     std::filesystem::path hostFile;
     std::string dosName;
-    // The registers its parent gets back at the terminate address when the
-    // program ends (function 4Bh/00 keeps them); cs:ip become the terminate address.
-    std::optional<Registers> parentRegisters;
 };
 
 struct Dos {
@@ -52,6 +50,7 @@ struct Dos {
     MemoryArena arena;
     std::vector<LoadedProgram> loadedPrograms;
     int lastExitCode = 0;
+    DosServiceState services;
     // Told of every load call and the drive it looks on, for tests and tracing.
     std::function<void(int drive, std::string_view fileName)> onLoadAttempt =
         [](int, std::string_view) {};
@@ -92,6 +91,15 @@ BlockResult resizeMemoryBlock(Dos& dos, std::uint16_t segment, std::uint16_t par
 // running program, takes back its memory and vectors, and passes control to
 // the terminate address in its PSP.
 [[noreturn]] void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how);
+
+// DOS's part of a program's end: its files are closed, the vectors that its
+// PSP holds become the system's again, its memory is freed, its parent becomes
+// the running program. Returns where control goes next.
+struct ExitAddresses {
+    FarAddress terminate;
+    FarAddress ctrlBreak;
+};
+ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination how);
 
 // A far jump to the entry point of a program that the loader has loaded, with
 // SS:SP = `stack`, DS = ES = `es` (its PSP). With DOS_RUNNER the host command

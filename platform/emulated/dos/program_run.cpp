@@ -43,16 +43,16 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
 void showAtFoot(Dos& dos, const std::string& text, const std::string& lastRow) {
     Pc& pc = dos.pc;
     std::uint16_t segment = bios::videoSegment(pc);
-    std::uint8_t attribute =
-        segment == monoTextSegment ? faultMonoAttribute : faultColourAttribute;
+    std::uint8_t attribute = segment == monoTextSegment ? faultMonoAttribute : faultColourAttribute;
     std::vector<std::string> lines = wrapped(text, textColumns);
     lines.push_back(lastRow);
     int row = textRows - static_cast<int>(std::min<std::size_t>(lines.size(), textRows));
     for (const std::string& line : lines) {
         if (row >= textRows) break;
         for (int column = 0; column < textColumns; ++column) {
-            auto c = static_cast<std::uint8_t>(
-                static_cast<std::size_t>(column) < line.size() ? line[static_cast<std::size_t>(column)] : ' ');
+            auto c = static_cast<std::uint8_t>(static_cast<std::size_t>(column) < line.size()
+                                                   ? line[static_cast<std::size_t>(column)]
+                                                   : ' ');
             pc.memory.writeWord({segment, cellOffset(row, column)},
                                 static_cast<std::uint16_t>(c | attribute << 8));
         }
@@ -100,12 +100,13 @@ Registers programEntryRegisters(FarAddress entry, FarAddress stack, std::uint16_
 }
 
 Registers registersForParent(const Dos& dos, std::uint16_t ending, std::uint16_t parent) {
-    if (const LoadedProgram* program = loadedProgram(dos, ending))
-        if (program->parentRegisters) return *program->parentRegisters;
+    const auto& waiting = dos.services.waitingParents;
+    if (!waiting.empty() && waiting.back().childPsp == ending) return waiting.back().registers;
     Registers r;
+    // The stack held the frame of that INT 21h call, which is taken off.
     FarAddress stack = dos.pc.memory.readFarPointer(psp::field(parent, lastCallStack));
     r.ss = stack.segment;
-    r.sp = stack.offset;
+    r.sp = static_cast<std::uint16_t>(stack.offset + 6);
     r.ds = r.es = parent;
     return r;
 }

@@ -120,48 +120,17 @@ TEST(ToolsOnTheProcessor, UnservedInterruptsAndFunctionsAreTracedWithTheirCaller
     };
     EXPECT_EQ(machine.run("unserved.exe"), 0);
     ASSERT_EQ(trace.size(), 2u);
-    EXPECT_EQ(trace[0].substr(0, 29), "INT 21h AH=57h AL=01h from 08");
+    EXPECT_EQ(trace[0].substr(0, 29), "INT 21h AH=99h AL=01h from 08");
     EXPECT_EQ(trace[0].substr(trace[0].size() - 5), ":0005");
     EXPECT_EQ(trace[1].substr(0, 21), "INT 66h AH=12h AL=34h");
     EXPECT_EQ(trace[1].substr(trace[1].size() - 5), ":000A");
-}
-
-// A stand-in for function 4Bh/00 on INT 60h: loads the program named at DS:DX,
-// makes the caller's return address its terminate address and keeps the
-// caller's registers for its end, and enters it on the processor.
-void serveLoadAndExecute(ToolMachine& machine) {
-    machine.boot();
-    dos::Dos& dos = *machine.machine;
-    FarAddress routine = machine.pc.callbacks.addInRom(
-        "test load and execute",
-        [&dos](Registers& r) {
-            std::string name;
-            for (std::uint16_t at = r.dx; dos.pc.memory.readByte({r.ds, at}) != 0; ++at)
-                name += static_cast<char>(dos.pc.memory.readByte({r.ds, at}));
-            Registers parent = r;
-            parent.ip = dos.pc.memory.readWord({r.ss, r.sp});
-            parent.cs = dos.pc.memory.readWord({r.ss, static_cast<std::uint16_t>(r.sp + 2)});
-            parent.flags = dos.pc.memory.readWord({r.ss, static_cast<std::uint16_t>(r.sp + 4)});
-            parent.sp = static_cast<std::uint16_t>(r.sp + 6);
-            // (What the parent would do with function 4Ah first.)
-            dos::resizeMemoryBlock(dos, dos.currentPsp, 0x100);
-            dos::LoadParameterBlock block;
-            ASSERT_EQ(dos::loadProgram(dos, name, block), 0);
-            std::uint16_t child = dos.currentPsp;
-            dos.pc.memory.writeFarPointer({child, dos::psp::terminateAddress},
-                                          {parent.cs, parent.ip});
-            dos.loadedPrograms.back().parentRegisters = parent;
-            dos::enterProgram(dos, block.initialEntry, block.initialStack, child);
-        },
-        RomReturn::interruptReturn);
-    setInterruptVector(machine.pc.memory, 0x60, routine);
 }
 
 TEST(ToolsOnTheProcessor, AChildStartedByARunningToolComesBackAtItsTerminateAddress) {
     ToolMachine machine;
     std::filesystem::copy_file(dosTestTool("hello.com"),
                                std::filesystem::path(machine.drive.path()) / "HELLO.COM");
-    serveLoadAndExecute(machine);
+    machine.boot();
     std::uint16_t freeBefore = dos::largestFreeBlock(machine.machine->arena);
     EXPECT_EQ(machine.run("parent.exe"), 9) << machine.screen();
     std::string screen = machine.screen();

@@ -1,6 +1,7 @@
 #include "platform/emulated/pc/pc.h"
 
 #include "platform/emulated/pc/bios_equipment.h"
+#include "platform/emulated/pc/bios_services.h"
 #include "platform/emulated/pc/bios_video.h"
 #include "platform/emulated/pc/rom_stubs.h"
 
@@ -19,6 +20,7 @@ void powerOn(Pc& pc, const PcConfig& config) {
         for (std::uint32_t cell = 0; cell < textPageBytes; cell += 2)
             pc.memory.writeWord(FarAddress{segment, static_cast<std::uint16_t>(cell)}, 0x0720);
     bios::setVideoMode(pc, config.monochrome ? 7 : 3);
+    bios::installBiosServices(pc);
 }
 
 }  // namespace platform

@@ -32,7 +32,8 @@ struct Pc {
     // Called about a hundred times a second while a program runs on the
     // processor: the host shows the screen and takes in keys.
     std::function<void()> pollHost = [] {};
-    // The keyboard, which the processor watches for Ctrl-Break while a program runs.
+    // The keyboard: the BIOS keyboard service reads it, and the processor
+    // watches it for Ctrl-Break while a program runs.
     Keyboard* keyboard = nullptr;
     TickClock timer;
     Cpu cpu{*this};
@@ -40,8 +41,9 @@ struct Pc {
 
 // Power-on: every interrupt vector at a ROM routine (the timer, the faults a
 // PC cannot survive, and for the rest one that traces the unserved call and
-// returns), the BIOS data area, a blank screen in the adapter's start-up text
-// mode (3 for colour, 7 for monochrome), cursor at the top.
+// returns), the BIOS services (10h, 11h, 12h, 16h, 1Ah), the BIOS data area
+// with the time of day, a blank screen in the adapter's start-up text mode (3
+// for colour, 7 for monochrome), cursor at the top.
 void powerOn(Pc& pc, const PcConfig& config);
 
 // The BIOS data area fields the services below keep.
@@ -52,6 +54,14 @@ inline constexpr FarAddress videoMode{0x0040, 0x0049};
 inline constexpr FarAddress screenColumns{0x0040, 0x004A};
 inline constexpr FarAddress cursorPositions{0x0040, 0x0050};  // per page: column, row
 inline constexpr FarAddress activePage{0x0040, 0x0062};
+inline constexpr FarAddress pageBytes{0x0040, 0x004C};
+inline constexpr FarAddress pageStart{0x0040, 0x004E};
+inline constexpr FarAddress cursorShape{0x0040, 0x0060};  // end line, start line
+inline constexpr FarAddress crtcPort{0x0040, 0x0063};
+inline constexpr FarAddress keyboardFlags{0x0040, 0x0017};
+inline constexpr FarAddress keyboardFlags2{0x0040, 0x0018};
+inline constexpr FarAddress screenRowsMinusOne{0x0040, 0x0084};
+inline constexpr FarAddress characterHeight{0x0040, 0x0085};
 }  // namespace biosData
 
 }  // namespace platform

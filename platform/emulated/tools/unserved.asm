@@ -3,7 +3,7 @@
 %include "dos.inc"
 
 start:
-    mov ax, 0x5701
+    mov ax, 0x9901
     int 0x21
     mov ax, 0x1234
     int 0x66
