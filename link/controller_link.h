@@ -59,6 +59,21 @@ inline constexpr char DC1 = 0x11;
 inline constexpr char DC3 = 0x13;
 inline constexpr char EOT = 0x04;
 
+// What sendAndWait waits for after sending its message.
+enum class Awaited {
+    controlCharacter,  // ACK or DC1 (NAK, DC3 and EOT are answered as the protocol says)
+    replyLine,         // a data or end line, received by receiveLine
+    nothing,           // the message is sent and the exchange is done
+};
+
+struct Exchange {
+    bool acknowledged = false;  // the answer came, or the exchange gave up waiting for a better one
+    bool failed = false;        // the exchange failed; `status` says why
+    bool endOfData = false;     // the controller sent EOT
+    int retriesLeft = 3;
+    std::string text;  // the message being sent; in receiveLine the text received so far
+};
+
 struct ControllerLink {
     ControllerLink(platform::SerialDevices& serialDevices, platform::Clock& dosClock)
         : devices(&serialDevices), clock(&dosClock), timer(dosClock) {}
@@ -80,16 +95,14 @@ struct ControllerLink {
     std::uint16_t modemControlPort = 0;
     std::uint16_t modemStatusPort = 0;
     std::unique_ptr<platform::SerialPort> port;
+    std::string openFailure;  // why open() left the port closed, for the user
 
-    // The exchange in progress.
-    bool acknowledged = false;
-    bool failed = false;
-    bool endOfData = false;
-    bool expectReply = false;
-    bool sendOnly = false;
-    int retriesLeft = 0;
+    // The exchange in progress; each sendAndWait and receiveLine starts a
+    // fresh one. The ACK of a reply line is an exchange of its own, nested in
+    // the one that received the line.
+    Exchange exchange;
     SecondsTimer timer;
-    std::string exchangeText;
+    // The last reply line received.
     char lineKind = 0;
     std::string lastLine;
     std::array<std::string, 102> replyLines;  // 1 to 101
@@ -115,7 +128,7 @@ struct ControllerLink {
     void discardInput();
 
     // The protocol.
-    void sendAndWait(std::string_view text);
+    void sendAndWait(std::string_view text, Awaited awaited);
     void receiveLine();
     void rejectLine();
     void checkDataLine();

@@ -1,19 +1,18 @@
 #pragma once
 // rvars.dat: one value per line in the real-number format, a blank, CR LF,
-// and a final byte 1Ah. It is written to a temporary file beside it and put
-// in place only when complete and flushed, so a failure while writing never
-// leaves a half-written file where a good one was.
+// and a final byte 1Ah. It is put in place only when complete (see the
+// platform's ReplacingFile), so a failed run never leaves a half-written file
+// where a good one was.
 
 #include <filesystem>
+
+#include "platform/host/files/replacing_file.h"
 
 namespace varlink {
 
 class DataFileWriter {
   public:
-    explicit DataFileWriter(std::filesystem::path target);
-    ~DataFileWriter();
-    DataFileWriter(const DataFileWriter&) = delete;
-    DataFileWriter& operator=(const DataFileWriter&) = delete;
+    explicit DataFileWriter(const std::filesystem::path& target) : file_(target.string()) {}
 
     // Each returns 0 or the error number of the failure.
     int create();
@@ -23,12 +22,10 @@ class DataFileWriter {
     int finish();
 
     // Drops an unfinished file; the target stays as it was.
-    void discard();
+    void discard() { file_.discard(); }
 
   private:
-    std::filesystem::path target_;
-    std::filesystem::path temporary_;
-    int fd_ = -1;
+    platform::ReplacingFile file_;
 };
 
 }  // namespace varlink

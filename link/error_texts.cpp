@@ -1,7 +1,5 @@
 #include "link/error_texts.h"
 
-#include <cerrno>
-
 namespace varlink {
 
 std::string_view errorText(int number) {
@@ -40,33 +38,6 @@ std::string_view errorText(int number) {
             return "Disk Media Error";
         default:
             return "Unprintable error";
-    }
-}
-
-int fileErrorNumber(int hostErrno) {
-    switch (hostErrno) {
-        case ENOENT:
-            return errors::fileNotFound;
-        case ENAMETOOLONG:
-            return errors::badFileName;
-        case EMFILE:
-        case ENFILE:
-            return errors::tooManyFiles;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return errors::diskFull;
-        case EROFS:
-            return errors::diskWriteProtect;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return errors::pathFileAccessError;
-        case ENXIO:
-        case ENODEV:
-            return errors::diskNotReady;
-        default:
-            return errors::deviceIoError;
     }
 }
 

@@ -29,7 +29,4 @@ inline constexpr int pathFileAccessError = 75;
 // "Device Timeout" for 24 ..., "Unprintable error" for numbers without a text.
 std::string_view errorText(int number);
 
-// The error number of a failed host file operation.
-int fileErrorNumber(int hostErrno);
-
 }  // namespace varlink

@@ -45,6 +45,7 @@ void ControllerLink::open() {
         if (entry.name == portName) registers = &entry;
     }
     if (registers == nullptr) {
+        openFailure = portName + " is no serial port";
         status = status::notOpened;
         return;
     }
@@ -58,6 +59,11 @@ void ControllerLink::open() {
         ready = (devices->readIoPort(modemStatusPort) & kControllerReady) == kControllerReady;
     }
     if (!ready) {
+        openFailure =
+            devices->portFault(registers->control == platform::modem::com1Control ? 1 : 2);
+        if (openFailure.empty()) {
+            openFailure = portName.substr(0, 4) + ": the controller's CTS or DSR line is off";
+        }
         status = status::notOpened;
         return;
     }
@@ -82,7 +88,8 @@ bool ControllerLink::greetController() {
         }
         discardInput();
         return true;
-    } catch (const platform::SerialError&) {
+    } catch (const platform::SerialError& e) {
+        openFailure = e.what();
         closePort();
         return false;
     }
@@ -110,6 +117,8 @@ std::string ControllerLink::readWaiting(int n) {
 }
 
 void ControllerLink::discardInput() {
+    if (!port) throw platform::SerialError(errors::badFileNumber);
+    port->discardPending();  // what a network serial server still holds is waiting input too
     for (int n = waitingCount(); n > 0; n = waitingCount()) readWaiting(n);
 }
 

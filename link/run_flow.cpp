@@ -1,9 +1,7 @@
 #include "link/run_flow.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "link/controller_link.h"
@@ -12,6 +10,7 @@
 #include "link/number_format.h"
 #include "link/parameter_file.h"
 #include "platform/host/console/console.h"
+#include "platform/host/files/dos_file.h"
 
 namespace varlink {
 namespace {
@@ -42,6 +41,10 @@ class ConsoleScreen final : public LinkScreen {
         return platform::consoleReadKey();
     }
     void discardKeys() override { platform::consoleDiscardKeys(); }
+    void writeDiagnostic(std::string_view text) override {
+        platform::consoleFlush();
+        std::fprintf(stderr, "varlink: %.*s\n", static_cast<int>(text.size()), text.data());
+    }
 };
 
 class Run {
@@ -85,6 +88,7 @@ class Run {
         link_.open();
         if (link_.status != status::success) {
             phaseMessage("Error in opening : ");
+            screen_.writeDiagnostic(link_.openFailure);
             link_.closePort();
             return;
         }
@@ -106,18 +110,18 @@ class Run {
     }
 
     void readParameters() {
-        auto path = services_.directory / "rvars.par";
-        parameterFd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (parameterFd_ < 0)
-            throw UntrappedError{fileErrorNumber(errno), run_steps::openParameters};
+        platform::FileError error;
+        parameters_ = platform::DosFile::open((services_.directory / "rvars.par").string(),
+                                              platform::DosFile::Mode::read, error);
+        if (!parameters_) throw UntrappedError{error.runtime(), run_steps::openParameters};
         std::string text;
-        char chunk[4096];
         for (;;) {
-            ssize_t got = ::read(parameterFd_, chunk, sizeof chunk);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) throw UntrappedError{fileErrorNumber(errno), run_steps::readParameters};
-            if (got == 0) break;
-            text.append(chunk, static_cast<std::size_t>(got));
+            constexpr std::size_t chunk = 4096;
+            std::size_t before = text.size();
+            if (parameters_->read(text, chunk) != platform::kDosOk) {
+                throw UntrappedError{parameters_->lastError().runtime(), run_steps::readParameters};
+            }
+            if (text.size() - before < chunk) break;
         }
         try {
             ParameterFields fields = readParameterFields(text);
@@ -139,11 +143,11 @@ class Run {
 
     // The normal end: each closing can still fail the run.
     void finish() {
-        if (parameterFd_ >= 0) {
-            int result = ::close(parameterFd_);
-            parameterFd_ = -1;
-            if (result != 0)
-                throw UntrappedError{fileErrorNumber(errno), run_steps::closeParameters};
+        if (parameters_) {
+            auto parameters = std::move(parameters_);
+            if (parameters->close() != platform::kDosOk) {
+                throw UntrappedError{parameters->lastError().runtime(), run_steps::closeParameters};
+            }
         }
         if (int error = data_.finish()) throw UntrappedError{error, run_steps::closeData};
         try {
@@ -155,8 +159,7 @@ class Run {
 
     // After a failure: close what is open, keep the earlier rvars.dat.
     void closeEverything() {
-        if (parameterFd_ >= 0) ::close(parameterFd_);
-        parameterFd_ = -1;
+        parameters_.reset();
         data_.discard();
         try {
             link_.closePort();
@@ -168,7 +171,7 @@ class Run {
     LinkScreen& screen_;
     ControllerLink link_;
     DataFileWriter data_;
-    int parameterFd_ = -1;
+    std::unique_ptr<platform::DosFile> parameters_;
 };
 
 }  // namespace

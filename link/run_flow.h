@@ -18,6 +18,8 @@ class LinkScreen {
     virtual void write(std::string_view text) = 0;
     virtual int readKey() = 0;  // -1 at end of input
     virtual void discardKeys() = 0;
+    // A line for standard error: what the host says about a failure.
+    virtual void writeDiagnostic(std::string_view text) = 0;
 };
 
 // The console of the host.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "link/link_test_fixture.h"
@@ -32,8 +33,13 @@ class RecordingScreen final : public LinkScreen {
         return -1;
     }
     void discardKeys() override { ++discards; }
+    void writeDiagnostic(std::string_view text) override {
+        diagnostics += text;
+        diagnostics += '\n';
+    }
 
     std::string shown;
+    std::string diagnostics;
     int keysRead = 0;
     int discards = 0;
 };
@@ -93,6 +99,7 @@ TEST_F(RunFlow, PhaseMessages) {
         std::deque<Answer> startAnswers;
         const char* parameters;
         std::string shown;
+        std::string diagnostics = "";
     };
     // The status starts in column 28 after its sign blank.
     const Case cases[] = {
@@ -100,7 +107,8 @@ TEST_F(RunFlow, PhaseMessages) {
          platform::modem::cts,
          {},
          "1,2",
-         "Error in opening : " + std::string(9, ' ') + " 1 \n"},
+         "Error in opening : " + std::string(9, ' ') + " 1 \n",
+         "COM1: the controller's CTS or DSR line is off\n"},
         {"refused",
          0xB0,
          {{Answer::nak}, {Answer::nak}, {Answer::nak}},
@@ -117,8 +125,10 @@ TEST_F(RunFlow, PhaseMessages) {
         writeFile("rvars.par", c.parameters);
         writeFile("rvars.dat", "old");
         screen.shown.clear();
+        screen.diagnostics.clear();
         run();
         EXPECT_EQ(screen.shown, c.shown);
+        EXPECT_EQ(screen.diagnostics, c.diagnostics);
         EXPECT_EQ(readFile("rvars.dat"), "old");
         EXPECT_FALSE(line.isOpen());
     }
@@ -159,6 +169,71 @@ TEST_F(RunFlow, DataFileThatCannotBeCreatedKeepsTheOldOne) {
     run();
     EXPECT_EQ(screen.shown, "\nUnprintable error in line 20160\n");
     EXPECT_EQ(readFile("rvars.dat"), "old");
+}
+
+// rvars.dat where a user put something else, and rvars.par in another case.
+TEST_F(RunFlow, FilesAsUsersLeaveThem) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> prepare;
+        const char* shown;
+        std::function<void(const fs::path&)> check;
+    };
+    const std::string values = " 1 \r\n 2 \r\n\x1A";
+    const Case cases[] = {
+        {"symbolic link",
+         [](const fs::path& d) {
+             fs::create_directory(d / "elsewhere");
+             varlink::testing::writeFileBytes(d / "elsewhere" / "values.txt", "old");
+             fs::create_symlink("elsewhere/values.txt", d / "rvars.dat");
+         },
+         "",
+         [&](const fs::path& d) {
+             EXPECT_TRUE(fs::is_symlink(d / "rvars.dat"));
+             EXPECT_EQ(varlink::testing::readFileBytes(d / "elsewhere" / "values.txt"), values);
+         }},
+        {"folder of that name", [](const fs::path& d) { fs::create_directory(d / "rvars.dat"); },
+         "\nUnprintable error in line 20160\n",
+         [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "rvars.dat")); }},
+        {"read-only",
+         [](const fs::path& d) {
+             varlink::testing::writeFileBytes(d / "rvars.dat", "old");
+             fs::permissions(d / "rvars.dat", fs::perms::owner_read);
+         },
+         "\nUnprintable error in line 20160\n",
+         [](const fs::path& d) {
+             EXPECT_EQ(varlink::testing::readFileBytes(d / "rvars.dat"), "old");
+             EXPECT_EQ(fs::status(d / "rvars.dat").permissions(), fs::perms::owner_read);
+         }},
+        {"parameters in upper case",
+         [](const fs::path& d) { fs::rename(d / "rvars.par", d / "RVARS.PAR"); }, "",
+         [&](const fs::path& d) {
+             EXPECT_EQ(varlink::testing::readFileBytes(d / "rvars.dat"), values);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(directory);
+        fs::create_directories(directory);
+        attach(tableOf({1, 2, 3}));
+        writeFile("rvars.par", "0,2");
+        c.prepare(directory);
+        screen.shown.clear();
+        run();
+        EXPECT_EQ(screen.shown, c.shown);
+        c.check(directory);
+        EXPECT_FALSE(line.isOpen());
+    }
+}
+
+TEST_F(RunFlow, DataFileInReadOnlyFolderFailsAtCreate) {
+    attach(tableOf({1, 2, 3}));
+    writeFile("rvars.par", "0,2");
+    fs::permissions(directory, fs::perms::owner_read | fs::perms::owner_exec);
+    run();
+    fs::permissions(directory, fs::perms::owner_all);
+    EXPECT_EQ(screen.shown, "\nUnprintable error in line 20160\n");
+    EXPECT_FALSE(fs::exists(directory / "rvars.dat"));
 }
 
 TEST_F(RunFlow, UnrecoverableErrorScreen) {

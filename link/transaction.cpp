@@ -72,7 +72,7 @@ bool ControllerLink::trapped(int step, Operation&& operation) {
         number = errors::stringTooLong;
     }
     status = statusForError(number);
-    failed = true;
+    exchange.failed = true;
     if (!isRecoverableStep(step)) throw UnrecoverableError{number, step};
     return false;
 }
@@ -95,7 +95,7 @@ bool ControllerLink::awaitInput(int step) {
 
 void ControllerLink::readVariables() {
     status = status::success;
-    failed = false;
+    exchange = Exchange{};
     if (!trapped(steps::discardInput, [&] { discardInput(); })) return;
     if (firstIndex < 0 || count < 0) {
         status = status::negativeRange;
@@ -106,24 +106,20 @@ void ControllerLink::readVariables() {
     lineCount = 0;
 
     for (;;) {
-        sendAndWait("R");
-        if (failed) break;
+        sendAndWait("R", Awaited::controlCharacter);
+        if (exchange.failed) break;
         if (transferType == "80" && count == 0 && startIndex == 0) {
             transferType = "20";
             fallback = true;
         }
         if (transferType == "20") {
-            expectReply = true;
-            sendAndWait("20\r\n");
-            expectReply = false;
-            if (failed) break;
+            sendAndWait("20\r\n", Awaited::replyLine);
+            if (exchange.failed) break;
         } else {
-            sendAndWait("80\r\n");
-            if (failed) break;
-            expectReply = true;
-            sendAndWait("D" + buildFrame(rangePayload(startIndex, count)));
-            expectReply = false;
-            if (endOfData) {
+            sendAndWait("80\r\n", Awaited::controlCharacter);
+            if (exchange.failed) break;
+            sendAndWait("D" + buildFrame(rangePayload(startIndex, count)), Awaited::replyLine);
+            if (exchange.endOfData) {
                 // The controller cannot serve a range: ask for its whole table.
                 status = status::success;
                 transferType = "20";
@@ -133,7 +129,7 @@ void ControllerLink::readVariables() {
         }
 
         int localError = 0;
-        while (lineKind != 'E' && !failed) {
+        while (lineKind != 'E' && !exchange.failed) {
             ++lineCount;
             if (lineCount > kLineTableSize) {
                 localError = status::tooManyLines;
@@ -142,7 +138,7 @@ void ControllerLink::readVariables() {
             }
             receiveLine();
         }
-        if (!failed) {
+        if (!exchange.failed) {
             if (localError != 0) {
                 status = localError;
             } else {
@@ -154,41 +150,31 @@ void ControllerLink::readVariables() {
     if (fallback) transferType = "80";
 }
 
-void ControllerLink::sendAndWait(std::string_view text) {
+void ControllerLink::sendAndWait(std::string_view text, Awaited awaited) {
     std::string message(text);
-    acknowledged = false;
-    failed = false;
-    endOfData = false;
-    retriesLeft = 3;
+    exchange = Exchange{};
+    exchange.text = message;
     timer.limit = 3;
-    exchangeText = message;
-    if (!trapped(steps::discardInput, [&] { discardInput(); })) {
-        sendOnly = false;
-        return;
-    }
+    if (!trapped(steps::discardInput, [&] { discardInput(); })) return;
 
     bool lastWaitExpired = false;
-    while (!acknowledged && !failed) {
-        if (!trapped(steps::sendMessage, [&] { send(message); })) {
-            sendOnly = false;
-            return;
-        }
+    while (!exchange.acknowledged && !exchange.failed) {
+        if (!trapped(steps::sendMessage, [&] { send(message); })) return;
         timer.start();
-        if (sendOnly) {
-            sendOnly = false;
-            acknowledged = true;
+        if (awaited == Awaited::nothing) {
+            exchange.acknowledged = true;
             continue;
         }
         if (lastWaitExpired) {
-            --retriesLeft;
+            --exchange.retriesLeft;
             timer.limit = 3;
-            if (retriesLeft == 0) {
+            if (exchange.retriesLeft == 0) {
                 status = status::notAcknowledged;
-                failed = true;
+                exchange.failed = true;
                 continue;
             }
         }
-        if (expectReply) {
+        if (awaited == Awaited::replyLine) {
             receiveLine();
             continue;
         }
@@ -201,25 +187,24 @@ void ControllerLink::sendAndWait(std::string_view text) {
             }
             std::string answer;
             if (!trapped(steps::readAnswer, [&] { answer = readWaiting(waitingCount()); })) {
-                sendOnly = false;
                 return;
             }
             if (answer.empty()) continue;
             char last = answer.back();  // only the last character counts
             if (last == ACK || last == DC1) {
-                acknowledged = true;
+                exchange.acknowledged = true;
             } else if (last == NAK) {
-                if (--retriesLeft == 0) {
+                if (--exchange.retriesLeft == 0) {
                     status = status::refused;
-                    failed = true;
+                    exchange.failed = true;
                 }
             } else if (last == DC3) {
                 timer.start(30);
                 continue;
             } else if (last == EOT) {
-                acknowledged = true;
-                endOfData = true;
-                failed = true;
+                exchange.acknowledged = true;
+                exchange.endOfData = true;
+                exchange.failed = true;
                 status = status::endOfTransmission;
             } else {
                 continue;  // noise: the timer keeps running
@@ -230,50 +215,46 @@ void ControllerLink::sendAndWait(std::string_view text) {
 }
 
 void ControllerLink::receiveLine() {
-    retriesLeft = 3;
-    acknowledged = false;
-    failed = false;
-    endOfData = false;
-    exchangeText.clear();
+    exchange = Exchange{};
 
-    while (!acknowledged) {
-        if (!endsWithLineEnd(exchangeText)) {
+    while (!exchange.acknowledged) {
+        if (!endsWithLineEnd(exchange.text)) {
             // The limit applies to each pause in the text, not to the whole line.
             timer.start(3);
             if (!awaitInput(steps::pollForReplyText)) {
                 status = status::noReply;
-                failed = true;
+                exchange.failed = true;
                 return;
             }
             std::string text;
             bool read = trapped(steps::readReplyText, [&] {
                 text = readWaiting(waitingCount());
-                if (exchangeText.size() + text.size() > kMaxText) throw TextTooLong{};
+                if (exchange.text.size() + text.size() > kMaxText) throw TextTooLong{};
             });
             if (!read) return;
-            exchangeText += text;
-            if (exchangeText.find(EOT) != std::string::npos) {
+            exchange.text += text;
+            if (exchange.text.find(EOT) != std::string::npos) {
                 status = status::endOfTransmission;
-                failed = true;
-                endOfData = true;
+                exchange.failed = true;
+                exchange.endOfData = true;
                 return;
             }
             continue;
         }
 
-        std::string line = lastCompleteLine(exchangeText);
+        std::string line = lastCompleteLine(exchange.text);
         lineKind = line[0];
         lastLine = line.substr(1);
         if (lineKind == 'D') {
             checkDataLine();
-            if (failed) {
+            if (exchange.failed) {
                 rejectLine();
                 continue;
             }
         } else if (lineKind != 'E') {
             // Neither a data line nor an end line: refused like a bad data
             // line, and a failure of its own if it is the last copy.
-            failed = true;
+            exchange.failed = true;
             status = status::otherError;
             rejectLine();
             continue;
@@ -281,24 +262,22 @@ void ControllerLink::receiveLine() {
 
         // A line that arrives correctly after refused copies leaves no trace
         // of their failed checks.
-        if (retriesLeft < 3) status = status::success;
-        exchangeText = std::string(1, ACK);
-        sendOnly = true;
-        sendAndWait(exchangeText);
-        acknowledged = true;
+        if (exchange.retriesLeft < 3) status = status::success;
+        sendAndWait(std::string(1, ACK), Awaited::nothing);
+        exchange.acknowledged = true;  // ends the exchange that received the line
         return;
     }
 }
 
 void ControllerLink::rejectLine() {
-    if (--retriesLeft == 0) {
-        acknowledged = true;  // the caller returns with `failed` still set
+    if (--exchange.retriesLeft == 0) {
+        exchange.acknowledged = true;  // the caller returns with `failed` still set
         return;
     }
     trapped(steps::sendMessage, [&] { send(std::string(1, NAK)); });
-    exchangeText.clear();
-    failed = false;
-    acknowledged = false;
+    exchange.text.clear();
+    exchange.failed = false;
+    exchange.acknowledged = false;
 }
 
 void ControllerLink::checkDataLine() {
@@ -306,13 +285,13 @@ void ControllerLink::checkDataLine() {
     int byteCount = line.size() >= 2 ? hexPairValue(line) : -1;
     if (static_cast<int>(line.size()) != 2 * byteCount + 6) {
         status = status::badLength;
-        failed = true;
+        exchange.failed = true;
         return;
     }
     if (std::any_of(line.begin(), line.end(),
                     [](char c) { return static_cast<unsigned char>(c) > 127; })) {
         status = status::highCharacter;
-        failed = true;
+        exchange.failed = true;
         return;
     }
     auto size = static_cast<std::size_t>(byteCount);
@@ -320,7 +299,7 @@ void ControllerLink::checkDataLine() {
     std::string computed = frameChecksum(std::string_view(line).substr(2, 2 * size));
     if (hexPairValue(computed) != received) {
         status = status::badChecksum;
-        failed = true;
+        exchange.failed = true;
     }
 }
 

@@ -1,154 +1,171 @@
 // varlink as built, run in a temporary directory against the controller
-// simulator on a pseudo-terminal.
+// simulator: on its pseudo-terminal directly, and through network serial
+// servers (ser2net with RFC 2217 and with raw TCP, the project's own RFC 2217
+// peer) on loopback addresses.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "link/end_to_end_support.h"
 #include "link/test_files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using namespace varlink::testing;
 
-// Reads a descriptor until end of input, `until` a deadline, or (with
-// `oneLine`) the first line end.
-std::string readFrom(int fd, Clock::time_point deadline, bool oneLine) {
-    std::string text;
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) break;
-        pollfd watch{fd, POLLIN, 0};
-        if (poll(&watch, 1, static_cast<int>(left.count())) <= 0) break;
-        char buffer[4096];
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got <= 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-        if (oneLine && text.find('\n') != std::string::npos) break;
+// How varlink reaches the simulator.
+enum class Route { device, rfc2217, socket };
+
+std::string routeName(const ::testing::TestParamInfo<Route>& info) {
+    switch (info.param) {
+        case Route::device:
+            return "Device";
+        case Route::rfc2217:
+            return "Rfc2217";
+        case Route::socket:
+            return "Socket";
     }
-    return text;
+    return "";
 }
 
-// Starts a program with its standard output on a pipe; standard input is
-// empty and standard error is dropped.
-pid_t start(const std::vector<std::string>& command, const fs::path& directory,
-            const std::vector<std::pair<std::string, std::string>>& environment, int& output) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, 0);
-        dup2(pipeEnds[1], 1);
-        dup2(nothing, 2);
-        close(pipeEnds[0]);
-        if (chdir(directory.c_str()) != 0) _exit(127);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    output = pipeEnds[0];
-    return pid;
-}
-
-// Waits for a process for at most `limit`, then kills it; its exit status,
-// or -1 if it had to be killed.
-int finish(pid_t pid, std::chrono::milliseconds limit) {
-    auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        poll(nullptr, 0, 10);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class VarlinkEndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
         char pattern[] = "/tmp/varlink-e2e-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory_ = pattern;
+        char serverPattern[] = "/tmp/varlink-e2e-server-XXXXXX";
+        ASSERT_NE(mkdtemp(serverPattern), nullptr);
+        serverDirectory_ = serverPattern;
     }
 
     void TearDown() override {
-        if (simulator_ > 0) {
-            kill(simulator_, SIGTERM);
-            finish(simulator_, std::chrono::seconds(5));
-            close(simulatorOutput_);
-        }
+        stopServer();
+        stop(simulator_);
+        if (simulatorOutput_ >= 0) close(simulatorOutput_);
+        if (simulatorErrors_ >= 0) close(simulatorErrors_);
+        fs::permissions(directory_, fs::perms::owner_all);
         fs::remove_all(directory_);
+        fs::remove_all(serverDirectory_);
     }
 
-    void startSimulator(std::vector<std::string> options) {
-        options.insert(options.begin(), {CTRLSIM_PROGRAM, "--fast"});
-        simulator_ = start(options, directory_, {}, simulatorOutput_);
+    // Starts the simulator (unpaced unless `paced`), and the server of `route` in front of it.
+    void startSimulator(std::vector<std::string> options, bool paced = false) {
+        if (!paced) options.insert(options.begin(), "--fast");
+        options.insert(options.begin(), CTRLSIM_PROGRAM);
+        simulator_ = start(options, directory_, {}, simulatorOutput_, &simulatorErrors_);
         ASSERT_GT(simulator_, 0);
-        std::string line =
-            readFrom(simulatorOutput_, Clock::now() + std::chrono::seconds(10), true);
+        std::string line = readFrom(simulatorOutput_, Clock::now() + 10s, true);
         ASSERT_FALSE(line.empty()) << "the simulator did not start";
         device_ = line.substr(0, line.find('\n'));
+        address_ = device_;
+        if (route_ != Route::device) startSer2net();
     }
 
-    // Runs varlink; returns what it showed on the screen.
-    std::string runVarlink(bool linesWiredOn = true) {
+    // ser2net on a free loopback port, serving the simulator's pseudo-terminal.
+    void startSer2net() {
+        int port = freeLoopbackPort();
+        std::string accepter = route_ == Route::rfc2217 ? "telnet(rfc2217),tcp" : "tcp";
+        fs::path configuration = serverDirectory_ / "ser2net.yaml";
+        std::ofstream(configuration) << "%YAML 1.1\n---\n"
+                                     << "connection: &controller\n"
+                                     << "  accepter: " << accepter << ",127.0.0.1," << port << "\n"
+                                     << "  connector: serialdev," << device_ << ",4800e72,local\n";
+        server_ = start({"ser2net", "-n", "-u", "-c", configuration.string(), "-P",
+                         (serverDirectory_ / "ser2net.pid").string()},
+                        serverDirectory_, {}, serverOutput_);
+        ASSERT_GT(server_, 0);
+        ASSERT_TRUE(awaitListener(port, 10s)) << "ser2net did not start";
+        address_ = (route_ == Route::rfc2217 ? "rfc2217://127.0.0.1:" : "socket://127.0.0.1:") +
+                   std::to_string(port);
+    }
+
+    // The project's RFC 2217 peer, reporting `lines` ("cts,dsr" ...).
+    void startPeer(const std::string& lines, const std::vector<std::string>& more = {}) {
+        ASSERT_LE(server_, 0) << "one server at a time";
+        std::vector<std::string> command{"python3", RFC2217_PEER, device_, "--lines", lines};
+        command.insert(command.end(), more.begin(), more.end());
+        server_ = start(command, serverDirectory_, {}, serverOutput_);
+        ASSERT_GT(server_, 0);
+        std::string port = readFrom(serverOutput_, Clock::now() + 10s, true);
+        ASSERT_FALSE(port.empty()) << "the peer did not start";
+        address_ = "rfc2217://127.0.0.1:" + port.substr(0, port.find('\n'));
+    }
+
+    void stopServer() {
+        stop(server_);
+        if (serverOutput_ >= 0) close(serverOutput_);
+        serverOutput_ = -1;
+    }
+
+    // Runs varlink; returns what it showed on the screen (standard error in `errors_`).
+    std::string runVarlink(bool linesWiredOn = true, std::chrono::seconds limit = 30s) {
         int output = -1;
-        std::vector<std::pair<std::string, std::string>> environment{{"DOS_COM1", device_}};
+        int errors = -1;
+        std::vector<std::pair<std::string, std::string>> environment{{"DOS_COM1", address_}};
         environment.emplace_back("DOS_COM1_MODEM", linesWiredOn ? "on" : "off");
-        pid_t pid = start({VARLINK_PROGRAM}, directory_, environment, output);
+        pid_t pid = start({VARLINK_PROGRAM}, directory_, environment, output, &errors);
         EXPECT_GT(pid, 0);
-        std::string shown = readFrom(output, Clock::now() + std::chrono::seconds(30), false);
+        auto deadline = Clock::now() + limit;
+        std::string shown = readFrom(output, deadline, false);
+        errors_ = readFrom(errors, deadline, false);
         close(output);
-        EXPECT_EQ(finish(pid, std::chrono::seconds(5)), 0) << "varlink did not end with 0";
+        close(errors);
+        EXPECT_EQ(finish(pid, 5s), 0) << "varlink did not end with 0";
         return shown;
     }
 
     void writeFile(const std::string& name, const std::string& bytes) {
-        varlink::testing::writeFileBytes(directory_ / name, bytes);
+        writeFileBytes(directory_ / name, bytes);
     }
-    std::string readFile(const std::string& name) {
-        return varlink::testing::readFileBytes(directory_ / name);
-    }
+    std::string readFile(const std::string& name) { return readFileBytes(directory_ / name); }
 
+    Route route_ = Route::device;
     fs::path directory_;
+    fs::path serverDirectory_;
     std::string device_;
+    std::string address_;
+    std::string errors_;
     pid_t simulator_ = -1;
     int simulatorOutput_ = -1;
+    int simulatorErrors_ = -1;
+    pid_t server_ = -1;
+    int serverOutput_ = -1;
 };
+
+class VarlinkEndToEnd : public EndToEnd, public ::testing::WithParamInterface<Route> {
+  protected:
+    void SetUp() override {
+        route_ = GetParam();
+        EndToEnd::SetUp();
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Routes, VarlinkEndToEnd,
+                         ::testing::Values(Route::device, Route::rfc2217, Route::socket),
+                         routeName);
 
 // Values 5 to 14 of the simulator's generated table: (k + 1) / 4, negative for odd k.
 const char* const kFiveToFourteen =
     "-1.5 \r\n 1.75 \r\n-2 \r\n 2.25 \r\n-2.5 \r\n 2.75 \r\n-3 \r\n 3.25 \r\n-3.5 \r\n 3.75 "
     "\r\n\x1A";
 
-TEST_F(VarlinkEndToEnd, RangeTransfer) {
+TEST_P(VarlinkEndToEnd, RangeTransfer) {
     startSimulator({"--generate", "30"});
     writeFile("rvars.par", "5,10\r\n");
     EXPECT_EQ(runVarlink(), "");
     EXPECT_EQ(readFile("rvars.dat"), kFiveToFourteen);
 }
 
-TEST_F(VarlinkEndToEnd, WholeTable) {
+TEST_P(VarlinkEndToEnd, WholeTable) {
     startSimulator({"--generate", "399"});
     writeFile("rvars.par", "0 0");
     EXPECT_EQ(runVarlink(), "");
@@ -158,14 +175,14 @@ TEST_F(VarlinkEndToEnd, WholeTable) {
     EXPECT_EQ(data.substr(data.size() - 10), " 99.75 \r\n\x1A");
 }
 
-TEST_F(VarlinkEndToEnd, EotAnswerToTheRangeFallsBackToTheWholeTable) {
+TEST_P(VarlinkEndToEnd, EotAnswerToTheRangeFallsBackToTheWholeTable) {
     startSimulator({"--generate", "30", "--eot", "range"});
     writeFile("rvars.par", "5\n10\n");
     EXPECT_EQ(runVarlink(), "");
     EXPECT_EQ(readFile("rvars.dat"), kFiveToFourteen);
 }
 
-TEST_F(VarlinkEndToEnd, RefusedTransferLeavesTheOldDataFile) {
+TEST_P(VarlinkEndToEnd, RefusedTransferLeavesTheOldDataFile) {
     startSimulator({"--nak", "R=3"});
     writeFile("rvars.par", "5,10");
     writeFile("rvars.dat", "old values");
@@ -173,18 +190,118 @@ TEST_F(VarlinkEndToEnd, RefusedTransferLeavesTheOldDataFile) {
     EXPECT_EQ(readFile("rvars.dat"), "old values");
 }
 
-TEST_F(VarlinkEndToEnd, ModemLinesOffOnAPseudoTerminal) {
-    startSimulator({});
-    writeFile("rvars.par", "5,10");
-    EXPECT_EQ(runVarlink(false), "Error in opening :           1 \n");
-}
-
-TEST_F(VarlinkEndToEnd, ParameterFileMissingOrShort) {
+TEST_P(VarlinkEndToEnd, ParameterFileMissingOrShort) {
     startSimulator({});
     EXPECT_EQ(runVarlink(), "\nFile not found in line 20080\n");
     writeFile("rvars.par", "5\r\n");
     EXPECT_EQ(runVarlink(), "\nInput past end in line 20090\n");
     EXPECT_FALSE(fs::exists(directory_ / "rvars.dat"));
+}
+
+// A pseudo-terminal has no modem lines, and ser2net reports them off for it.
+TEST_P(VarlinkEndToEnd, ModemLinesOffUnlessWiredOn) {
+    if (route_ == Route::socket) return;  // a raw socket's lines read as on
+    startSimulator({});
+    writeFile("rvars.par", "5,10");
+    EXPECT_EQ(runVarlink(false), "Error in opening :           1 \n");
+    EXPECT_EQ(errors_, "varlink: COM1: the controller's CTS or DSR line is off\n");
+}
+
+TEST_P(VarlinkEndToEnd, ServerStoppedDuringTheTransfer) {
+    if (route_ == Route::device) return;
+    startSimulator({"--generate", "399"}, true);  // paced: about 9 seconds
+    writeFile("rvars.par", "0,0");
+    writeFile("rvars.dat", "old values");
+    int output = -1;
+    pid_t run = start({VARLINK_PROGRAM}, directory_,
+                      {{"DOS_COM1", address_}, {"DOS_COM1_MODEM", "on"}}, output);
+    readFrom(output, Clock::now() + 1500ms, false);  // the transfer is under way
+    stopServer();
+    std::string shown = readFrom(output, Clock::now() + 60s, false);
+    close(output);
+    EXPECT_EQ(finish(run, 5s), 0);
+    EXPECT_EQ(shown.substr(0, 22), "Error in transaction :") << shown;
+    EXPECT_EQ(readFile("rvars.dat"), "old values");
+}
+
+TEST_F(EndToEnd, UnreachableServerIsAnOpenErrorNamingIt) {
+    startSimulator({});
+    writeFile("rvars.par", "5,10");
+    int port = freeLoopbackPort();
+    address_ = "rfc2217://127.0.0.1:" + std::to_string(port);
+    EXPECT_EQ(runVarlink(), "Error in opening :           1 \n");
+    EXPECT_EQ(errors_, "varlink: COM1: " + address_ + ": cannot connect to 127.0.0.1 port " +
+                           std::to_string(port) + ": Connection refused\n");
+    address_ = "socket://127.0.0.1:http";
+    EXPECT_EQ(runVarlink(), "Error in opening :           1 \n");
+    EXPECT_EQ(errors_,
+              "varlink: COM1: DOS_COM1=\"socket://127.0.0.1:http\": the port must be a "
+              "number from 1 to 65535\n");
+    address_ = "";
+    EXPECT_EQ(runVarlink(), "Error in opening :           1 \n");
+    EXPECT_EQ(errors_, "varlink: COM1: DOS_COM1=\"\": empty address\n");
+}
+
+// The lines as an RFC 2217 server reports them: varlink waits for DCD when
+// it comes late, and gives the open error when CTS and DSR stay off.
+TEST_F(EndToEnd, ModemLinesReportedByTheServer) {
+    startSimulator({"--generate", "30"});
+    startPeer("cts,dsr", {"--dcd-after", "0.5"});
+    writeFile("rvars.par", "5,10");
+    EXPECT_EQ(runVarlink(false), "");
+    EXPECT_EQ(readFile("rvars.dat"), kFiveToFourteen);
+    stopServer();
+
+    startPeer("");
+    fs::remove(directory_ / "rvars.dat");
+    EXPECT_EQ(runVarlink(false), "Error in opening :           1 \n");
+    EXPECT_EQ(errors_, "varlink: COM1: the controller's CTS or DSR line is off\n");
+    EXPECT_FALSE(fs::exists(directory_ / "rvars.dat"));
+}
+
+// Paced at the line rate, the decoy line still arrives in one burst with the
+// real one, and the trace shows one line per message or data line.
+TEST_F(EndToEnd, PacedBurstAndTrace) {
+    startSimulator({"--generate", "8", "--burst", "1", "--trace", "--once"}, true);
+    writeFile("rvars.par", "0,5");
+    EXPECT_EQ(runVarlink(), "");
+    EXPECT_EQ(readFile("rvars.dat"), " .25 \r\n-.5 \r\n .75 \r\n-1 \r\n 1.25 \r\n\x1A");
+    EXPECT_EQ(finish(simulator_, 10s), 0);
+    simulator_ = -1;
+    std::string trace = readFrom(simulatorErrors_, Clock::now() + 5s, false);
+    EXPECT_NE(trace.find("ctrlsim: <- greeting\n"
+                         "ctrlsim: -> <ACK>\n"
+                         "ctrlsim: <- R\n"
+                         "ctrlsim: -> <ACK>\n"
+                         "ctrlsim: <- 80\n"
+                         "ctrlsim: -> <ACK>\n"
+                         "ctrlsim: <- D040000000505\n"
+                         "ctrlsim: -> D100000000000000000000000000000000000<CR><LF>\n"
+                         "ctrlsim: -> D107F8000008080000000C0000081800000C0<CR><LF>\n"
+                         "ctrlsim: <- ACK\n"
+                         "ctrlsim: -> D0401A00000A1<CR><LF>\n"
+                         "ctrlsim: <- ACK\n"
+                         "ctrlsim: -> E<CR><LF>\n"
+                         "ctrlsim: <- ACK\n"),
+              std::string::npos)
+        << trace;
+}
+
+// rvars.dat and rvars.par as users leave them.
+TEST_F(EndToEnd, FilesAsUsersLeaveThem) {
+    startSimulator({"--generate", "30"});
+    writeFile("RVARS.PAR", "5,10");
+    fs::create_directory(directory_ / "kept");
+    writeFile("kept/values.txt", "old");
+    fs::create_symlink("kept/values.txt", directory_ / "rvars.dat");
+    EXPECT_EQ(runVarlink(), "");
+    EXPECT_TRUE(fs::is_symlink(directory_ / "rvars.dat"));
+    EXPECT_EQ(readFile("kept/values.txt"), kFiveToFourteen);
+
+    fs::remove(directory_ / "rvars.dat");
+    fs::create_directory(directory_ / "rvars.dat");
+    EXPECT_EQ(runVarlink(), "\nUnprintable error in line 20160\n");
+    EXPECT_TRUE(fs::is_empty(directory_ / "rvars.dat"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "menu/launch_tool.h"
 
+#include <string>
+
 #include "menu/launch_table.h"
 #include "menu/menu_loop.h"
 #include "menu/menu_screen.h"
@@ -49,6 +51,15 @@ bool nextDrive(ToolMenu& menu) {
     return false;
 }
 
+// Row 22's text for a tool whose code segment is not `pspDistance` paragraphs
+// after its PSP: the menu would write its return point and command tail into
+// the wrong memory, so it does not start it. As long as a message record.
+std::string notLaidOutText(const LaunchEntry& tool) {
+    std::string text = std::string(tool.programFile) + " is not laid out for the menu";
+    text.resize(recordSize, ' ');
+    return text;
+}
+
 void startTool(ToolMenu& menu, const LaunchEntry& tool, const dos::LoadParameterBlock& block) {
     platform::RealModeMemory& memory = menu.dos.pc.memory;
     menu.savedInt23 = dos::getVector(menu.dos, 0x23);
@@ -88,6 +99,14 @@ LaunchOutcome launchTool(ToolMenu& menu, int choice) {
             return LaunchOutcome::notLoaded;
         }
         endMenu(menu);
+    }
+    auto child = static_cast<std::uint16_t>(block.initialEntry.segment - tool.pspDistance);
+    if (child != menu.dos.currentPsp) {
+        dos::discardLoadedProgram(menu.dos, menu.dos.currentPsp);
+        std::string text = notLaidOutText(tool);
+        putText(menu, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                recordSize, 22, 25, menu.attributes.errorAttr);
+        return LaunchOutcome::notLoaded;
     }
     startTool(menu, tool, block);
     return LaunchOutcome::toolRan;

@@ -2,15 +2,22 @@
 
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 #include <variant>
 
 #include "menu/tool_menu.h"
 #include "platform/emulated/dos/child_starter.h"
 #include "platform/emulated/dos/dos.h"
 #include "platform/emulated/pc/pc.h"
+#include "platform/emulated/pc/unserved_trace.h"
 #include "platform/host/terminal/host_terminal.h"
+#include "robot_tools/version.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::cout << "toolmenu " << robot_tools::version << std::endl;
+        return std::cout ? 0 : 1;
+    }
     platform::Environment environment = platform::processEnvironment();
     auto pcConfig = platform::pcConfigFrom(environment);
     std::error_code error;
@@ -25,6 +32,9 @@ int main() {
     platform::Pc pc;
     platform::powerOn(pc, std::get<platform::PcConfig>(pcConfig));
     platform::terminal::HostTerminal terminal(pc);
+    pc.pollHost = [&terminal] { terminal.poll(); };
+    if (auto trace = environment.find("DOS_TRACE"); trace != environment.end() && !trace->second.empty())
+        pc.traceUnserved = platform::unservedTraceTo(pc.memory, trace->second);
     auto& dosSettings = std::get<platform::dos::DosConfig>(dosConfig);
     platform::dos::HostChildStarter starter(
         dosSettings.runner, [&terminal] { terminal.handOver(); },

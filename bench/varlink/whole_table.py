@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Whole-table transfer of 399 values (the most a whole table may hold) from the
-controller simulator to varlink, with the simulator pacing the line at 4800 bit/s.
+controller simulator to varlink, with the simulator pacing the line at 4800 bit/s:
+once on the simulator's pseudo-terminal directly, once through ser2net serving
+that pseudo-terminal over RFC 2217 on a loopback port.
 
-Prints the transfer's wall time against the line-rate limit (11 bits a character
-at 4800 bit/s, for every character that crossed the line either way) and
-varlink's CPU time as a share of its wall time (target: under 2%).
+Prints each transfer's wall time against the line-rate limit (11 bits a
+character at 4800 bit/s, for every character that crossed the line either way;
+target: within 1.05 x) and varlink's CPU time as a share of its wall time
+(target: under 2%).
 
 usage: whole_table.py [BIN_DIR]   (default: build/bin of the repository)
 """
 
 import os
 import re
+import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -19,18 +24,60 @@ import time
 BAUD = 4800
 BITS_PER_CHARACTER = 11  # start bit, 7 data bits, parity, 2 stop bits
 VALUES = 399
+WALL_TARGET = 1.05
 CPU_TARGET = 0.02
 
 
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "build", "bin"))
+def free_loopback_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for_listener(port, limit=10.0):
+    wanted = f"0100007F:{port:04X} 00000000:0000 0A"
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        with open("/proc/net/tcp") as table:
+            if wanted in table.read():
+                return True
+        time.sleep(0.02)
+    return False
+
+
+def start_ser2net(work, device):
+    """ser2net serving the device over RFC 2217; its process and the port address."""
+    port = free_loopback_port()
+    configuration = os.path.join(work, "ser2net.yaml")
+    with open(configuration, "w") as out:
+        out.write("%YAML 1.1\n---\nconnection: &controller\n"
+                  f"  accepter: telnet(rfc2217),tcp,127.0.0.1,{port}\n"
+                  f"  connector: serialdev,{device},4800e72,local\n"
+                  # ser2net holds received characters back a little to send them in
+                  # bigger packets; the protocol waits for every line, so send at once.
+                  "  options:\n    chardelay: false\n")
+    server = subprocess.Popen(["ser2net", "-n", "-u", "-c", configuration,
+                               "-P", os.path.join(work, "ser2net.pid")],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    if not wait_for_listener(port):
+        server.kill()
+        server.wait()
+        sys.exit("ser2net did not start")
+    return server, f"rfc2217://127.0.0.1:{port}"
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def transfer(bin_dir, through_ser2net):
     varlink = os.path.join(bin_dir, "varlink")
     ctrlsim = os.path.join(bin_dir, "ctrlsim")
-    for program in (varlink, ctrlsim):
-        if not os.access(program, os.X_OK):
-            sys.exit(f"{program} is not built")
-
     with tempfile.TemporaryDirectory(prefix="varlink-bench-") as work:
         simulator = subprocess.Popen(
             [ctrlsim, "--generate", str(VALUES), "--baud", str(BAUD), "--once"],
@@ -38,10 +85,11 @@ def main():
         device = simulator.stdout.readline().strip()
         if not device:
             sys.exit("the simulator did not start")
+        server, address = start_ser2net(work, device) if through_ser2net else (None, device)
         with open(os.path.join(work, "rvars.par"), "w") as parameters:
             parameters.write("0,0\r\n")
 
-        environment = dict(os.environ, DOS_COM1=device, DOS_COM1_MODEM="on")
+        environment = dict(os.environ, DOS_COM1=address, DOS_COM1_MODEM="on")
         started = time.monotonic()
         run = subprocess.Popen([varlink], cwd=work, env=environment, stdin=subprocess.DEVNULL,
                                stdout=subprocess.PIPE)
@@ -50,6 +98,8 @@ def main():
         shown = run.stdout.read().decode("latin-1")
         run.stdout.close()
 
+        if server is not None:
+            stop(server)
         try:
             _, report = simulator.communicate(timeout=10)
         except subprocess.TimeoutExpired:
@@ -57,26 +107,45 @@ def main():
             _, report = simulator.communicate()
         counts = re.search(r"received (\d+), sent (\d+) characters", report)
 
-        with open(os.path.join(work, "rvars.dat"), "rb") as data:
-            lines = data.read().count(b"\n")
+        lines = 0
+        data_file = os.path.join(work, "rvars.dat")
+        if os.path.exists(data_file):
+            with open(data_file, "rb") as data:
+                lines = data.read().count(b"\n")
 
+    print(f"{'through ser2net, RFC 2217' if through_ser2net else 'on the pseudo-terminal'}:")
     if shown.strip():
-        print(f"varlink reported: {shown.strip()}")
+        print(f"  varlink reported: {shown.strip()}")
     cpu = usage.ru_utime + usage.ru_stime
-    print(f"values transferred       {lines} of {VALUES}")
+    print(f"  values transferred       {lines} of {VALUES}")
     if counts:
         from_pc, to_pc = int(counts.group(1)), int(counts.group(2))
         limit = (from_pc + to_pc) * BITS_PER_CHARACTER / BAUD
-        print(f"characters on the line   {to_pc} to the PC, {from_pc} from it")
-        print(f"line-rate limit          {limit:.3f} s")
-        print(f"wall time                {wall:.3f} s ({wall / limit:.2f} x the limit)")
+        verdict = "within" if wall <= WALL_TARGET * limit else "ABOVE"
+        print(f"  characters on the line   {to_pc} to the PC, {from_pc} from it")
+        print(f"  line-rate limit          {limit:.3f} s")
+        print(f"  wall time                {wall:.3f} s ({wall / limit:.2f} x the limit, "
+              f"{verdict} the {WALL_TARGET:.2f} x target)")
     else:
-        print(f"wall time                {wall:.3f} s (the simulator gave no counts)")
+        print(f"  wall time                {wall:.3f} s (the simulator gave no counts)")
     share = cpu / wall if wall > 0 else 0.0
     verdict = "within" if share < CPU_TARGET else "ABOVE"
-    print(f"varlink CPU time         {cpu:.3f} s = {100 * share:.2f}% of wall time "
+    print(f"  varlink CPU time         {cpu:.3f} s = {100 * share:.2f}% of wall time "
           f"({verdict} the {100 * CPU_TARGET:.0f}% target)")
-    print(f"varlink exit status      {os.waitstatus_to_exitcode(status)}")
+    print(f"  varlink exit status      {os.waitstatus_to_exitcode(status)}")
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    bin_dir = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "build", "bin"))
+    for program in ("varlink", "ctrlsim"):
+        if not os.access(os.path.join(bin_dir, program), os.X_OK):
+            sys.exit(f"{os.path.join(bin_dir, program)} is not built")
+    transfer(bin_dir, through_ser2net=False)
+    if shutil.which("ser2net"):
+        transfer(bin_dir, through_ser2net=True)
+    else:
+        print("through ser2net: skipped, ser2net is not installed")
 
 
 if __name__ == "__main__":

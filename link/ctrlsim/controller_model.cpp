@@ -227,14 +227,14 @@ void ControllerModel::answerMessage(Message message, std::vector<Emission>& out)
             if (answer.kind == Answer::hold) out.push_back({delay, std::string(1, DC1)});
             std::vector<Emission> lines;
             startAnswer(rangeFirst_, rangeCount_, lines);
-            for (auto& e : lines) out.push_back({delay + e.after, e.bytes});
+            for (auto& e : lines) out.push_back({delay + e.after, e.bytes, e.inOneBurst});
             break;
         }
         case Message::wholeTable: {
             if (answer.kind == Answer::hold) out.push_back({delay, std::string(1, DC1)});
             std::vector<Emission> lines;
             startAnswer(0, static_cast<int>(config_.table.size()), lines);
-            for (auto& e : lines) out.push_back({delay + e.after, e.bytes});
+            for (auto& e : lines) out.push_back({delay + e.after, e.bytes, e.inOneBurst});
             break;
         }
     }
@@ -263,11 +263,13 @@ void ControllerModel::sendCurrentLine(std::vector<Emission>& out) {
     }
     std::string line = lines_[current_];
     auto& faults = config_.lineFaults[static_cast<int>(current_) + 1];
+    bool burst = false;
     if (!faults.empty()) {
+        burst = faults.front() == LineFault::burst;
         line = withFault(line, faults.front());
         faults.pop_front();
     }
-    out.push_back({milliseconds(0), line});
+    out.push_back({milliseconds(0), line, burst});
 }
 
 }  // namespace ctrlsim

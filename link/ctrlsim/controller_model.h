@@ -45,6 +45,9 @@ struct ControllerConfig {
 struct Emission {
     std::chrono::milliseconds after;  // after the receipt that caused it
     std::string bytes;
+    // The bytes reach the PC together, as one burst (paced, they are held
+    // back until the last of them has crossed the line).
+    bool inOneBurst = false;
 };
 
 class ControllerModel {

@@ -80,9 +80,12 @@ TEST(ControllerModel, WholeTableAndLineFaults) {
     controller.receive("R");
     // The checksum of 01 80 00 00 00 80 00 00 is 01; the first copy has 02.
     EXPECT_EQ(sent(controller.receive("20\r\n")), "D08018000000080000002\r\n");
-    EXPECT_EQ(sent(controller.receive("\x15")),
+    auto burst = controller.receive("\x15");
+    EXPECT_EQ(sent(burst),
               "D080000000000000000"
               "00\r\nD08018000000080000001\r\n");
+    ASSERT_EQ(burst.size(), 1u);
+    EXPECT_TRUE(burst[0].inOneBurst);
     EXPECT_EQ(sent(controller.receive("\x15")), "D08018000000080000001\r\n");
     EXPECT_EQ(sent(controller.receive("\x06")), "D0482C0000042\r\n");
 }

@@ -17,6 +17,7 @@
 #include "link/ctrlsim/controller_model.h"
 #include "link/ctrlsim/ctrlsim_options.h"
 #include "link/ctrlsim/serial_transport.h"
+#include "robot_tools/version.h"
 
 namespace ctrlsim {
 namespace {
@@ -68,17 +69,22 @@ std::string visible(std::string_view bytes) {
     return text;
 }
 
+// One trace line per message or data line, as the simulator sees it.
+void trace(std::string_view direction, std::string_view bytes) {
+    std::cerr << "ctrlsim: " << direction << " " << visible(bytes) << "\n";
+}
+
 // What the controller is still to send, each piece not before its time, and
 // with pacing no faster than the line rate.
 class Sender {
   public:
-    Sender(int fd, nanoseconds characterTime, bool trace)
-        : fd_(fd), characterTime_(characterTime), trace_(trace) {}
+    Sender(int fd, nanoseconds characterTime, bool tracing)
+        : fd_(fd), characterTime_(characterTime), tracing_(tracing) {}
 
-    void schedule(Clock::time_point due, std::string bytes) {
+    void schedule(Clock::time_point due, Emission emission) {
         auto at = queue_.end();
         while (at != queue_.begin() && std::prev(at)->due > due) --at;
-        queue_.insert(at, {due, std::move(bytes)});
+        queue_.insert(at, {due, std::move(emission.bytes), emission.inOneBurst});
     }
 
     bool idle() const { return queue_.empty(); }
@@ -90,11 +96,14 @@ class Sender {
             if (queue_.empty()) return -1;
             auto now = Clock::now();
             Piece& piece = queue_.front();
-            // A character reaches the PC when its last bit has crossed the line.
+            // A character reaches the PC when its last bit has crossed the line;
+            // a burst when its last character has.
             auto start = std::max(piece.due, lineFreeAt_);
-            if (start + characterTime_ > now) return millisecondsUntil(start + characterTime_, now);
+            auto firstDue = start + characterTime_ * static_cast<long>(
+                                                         piece.inOneBurst ? piece.bytes.size() : 1);
+            if (firstDue > now) return millisecondsUntil(firstDue, now);
             std::size_t fits = piece.bytes.size();
-            if (characterTime_.count() > 0) {
+            if (characterTime_.count() > 0 && !piece.inOneBurst) {
                 fits = std::min(fits, static_cast<std::size_t>((now - start) / characterTime_));
             }
             ssize_t written = write(fd_, piece.bytes.data(), fits);
@@ -103,11 +112,14 @@ class Sender {
                 throw std::runtime_error("ctrlsim: the line failed");
             }
             auto sent = static_cast<std::size_t>(written);
-            if (trace_) std::cerr << "ctrlsim: -> " << visible(piece.bytes.substr(0, sent)) << "\n";
+            traceSent(piece.bytes.substr(0, sent));
             sentCount += sent;
             lineFreeAt_ = start + characterTime_ * static_cast<long>(sent);
             piece.bytes.erase(0, sent);
-            if (piece.bytes.empty()) queue_.pop_front();
+            if (piece.bytes.empty()) {
+                queue_.pop_front();
+                traceSent({}, true);
+            }
         }
     }
 
@@ -117,6 +129,7 @@ class Sender {
     struct Piece {
         Clock::time_point due;
         std::string bytes;
+        bool inOneBurst;
     };
 
     static int millisecondsUntil(Clock::time_point at, Clock::time_point now) {
@@ -124,11 +137,27 @@ class Sender {
         return static_cast<int>(std::max<long long>(wait, 1));
     }
 
+    // Collects what was sent into lines: one trace line per line end, and
+    // one for what a finished piece leaves.
+    void traceSent(std::string_view bytes, bool pieceEnded = false) {
+        if (!tracing_) return;
+        traced_ += bytes;
+        for (auto end = traced_.find('\n'); end != std::string::npos; end = traced_.find('\n')) {
+            trace("->", std::string_view(traced_).substr(0, end + 1));
+            traced_.erase(0, end + 1);
+        }
+        if (pieceEnded && !traced_.empty()) {
+            trace("->", traced_);
+            traced_.clear();
+        }
+    }
+
     int fd_;
     nanoseconds characterTime_;
-    bool trace_;
+    bool tracing_;
     std::deque<Piece> queue_;
     Clock::time_point lineFreeAt_{};
+    std::string traced_;
 };
 
 int serve(const SimulatorOptions& options) {
@@ -143,6 +172,7 @@ int serve(const SimulatorOptions& options) {
     ControllerModel controller(options.controller);
     Sender sender(transport.fd, characterTime, options.trace);
     std::size_t receivedCount = 0;
+    std::size_t traced = 0;  // entries of the controller's log traced so far
 
     while (!stopRequested) {
         int timeout = sender.sendDue();
@@ -161,12 +191,17 @@ int serve(const SimulatorOptions& options) {
         if (got <= 0) continue;
         std::string_view bytes(buffer, static_cast<std::size_t>(got));
         receivedCount += bytes.size();
-        if (options.trace) std::cerr << "ctrlsim: <- " << visible(bytes) << "\n";
         // Received characters took their line time to arrive; the answer
         // cannot start before.
         auto arrived = Clock::now() + characterTime * static_cast<long>(bytes.size());
-        for (auto& emission : controller.receive(bytes)) {
-            sender.schedule(arrived + emission.after, std::move(emission.bytes));
+        auto emissions = controller.receive(bytes);
+        // The controller's log has one entry per message or control character.
+        while (options.trace && traced < controller.log().size()) {
+            trace("<-", controller.log()[traced++]);
+        }
+        for (auto& emission : emissions) {
+            auto due = arrived + emission.after;
+            sender.schedule(due, std::move(emission));
         }
     }
     std::cerr << "ctrlsim: received " << receivedCount << ", sent " << sender.sentCount
@@ -181,6 +216,10 @@ int serve(const SimulatorOptions& options) {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     for (const auto& argument : arguments) {
+        if (argument == "--version") {
+            std::cout << "ctrlsim " << robot_tools::version << std::endl;
+            return std::cout ? 0 : 1;
+        }
         if (argument == "--help" || argument == "-h") {
             std::cout << ctrlsim::kUsage;
             return 0;

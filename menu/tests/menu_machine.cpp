@@ -39,7 +39,9 @@ std::string testMessageFile(int records) {
 }
 
 std::string stubTool(std::uint16_t pspDistance, std::uint16_t minimumAllocation) {
-    std::string image = "\xCD\x20";  // the image's first instruction ends the program
+    // The first instruction of the code segment ends the program.
+    std::string image(std::size_t{pspDistance - 0x10u} * 16, '\0');
+    image += "\xCD\x20";
     auto header = platform::dos::makeExecutableHeader(
         static_cast<std::uint16_t>(pspDistance - 0x10), 0, static_cast<std::uint32_t>(image.size()),
         minimumAllocation);
@@ -49,6 +51,7 @@ std::string stubTool(std::uint16_t pspDistance, std::uint16_t minimumAllocation)
 MenuMachine::MenuMachine(platform::PcConfig pcConfig) {
     platform::powerOn(pc, pcConfig);
     dosConfig.driveDirectories[2] = drive(2);
+    dosConfig.runner = "recording runner";  // tools go to `starter`
 }
 
 std::filesystem::path MenuMachine::drive(int number) {

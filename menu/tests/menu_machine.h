@@ -1,6 +1,7 @@
 #pragma once
 // An emulated PC with DOS and the menu on it, for tests: drives are temporary
-// folders, keys are typed in advance, started tools are recorded.
+// folders, keys are typed in advance, started tools are recorded (as if
+// DOS_RUNNER named a command; reset dosConfig.runner to run them on the processor).
 
 #include <filesystem>
 #include <memory>

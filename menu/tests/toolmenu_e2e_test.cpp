@@ -1,5 +1,6 @@
 // Runs build/bin/toolmenu in tmux at 80 x 25, as a user would, with the fixture
-// message file, stub tools and a runner that records what the tools get.
+// message file: with stub tools and a runner that records what the tools get,
+// and with the DOS test tools run on the built-in processor (DOS_RUNNER unset).
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,22 +32,29 @@ std::string commandOutput(const std::string& command) {
     return output;
 }
 
+std::string fileContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 class ToolmenuInTmux : public ::testing::Test {
   protected:
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
-        std::ifstream fixture(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT",
-                              std::ios::binary);
-        work.write("MSGMENU.TXT", std::string(std::istreambuf_iterator<char>(fixture), {}));
+        work.write("MSGMENU.TXT", fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
         for (const LaunchEntry& tool : launchTable)
             if (tool.programFile != "miret.exe")  // one tool is nowhere
                 work.write(std::string(tool.programFile), stubTool(tool.pspDistance));
+        start("DOS_RUNNER=" + std::string(MENU_TEST_DIR) +
+              "/recording_runner.sh TOOL_RECORD=" + work.file("record.txt"));
+    }
+    // Starts toolmenu in a new tmux session with the extra environment variables.
+    void start(const std::string& environment) {
         static int sessions = 0;
         socket = "toolmenu-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
-        std::string program = "env TERM=xterm DOS_RUNNER=" + std::string(MENU_TEST_DIR) +
-                              "/recording_runner.sh TOOL_RECORD=" + work.file("record.txt") + " " +
-                              TOOLMENU_PATH + "; echo EXIT=$?; sleep 60";
+        std::string program = "env TERM=xterm " + environment + " " + TOOLMENU_PATH +
+                              "; echo EXIT=$?; sleep 60";
         std::system((tmux() + "new-session -d -x 80 -y 25 -c " + shellQuoted(work.path()) + " " +
                      shellQuoted(program))
                         .c_str());
@@ -87,6 +95,9 @@ class ToolmenuInTmux : public ::testing::Test {
     void type(const std::string& text) const {
         std::system((tmux() + "send-keys -l " + shellQuoted(text)).c_str());
         std::system((tmux() + "send-keys Enter").c_str());
+    }
+    void press(const std::string& key) const {
+        std::system((tmux() + "send-keys " + key).c_str());
     }
     std::string shown() const {
         std::string all;
@@ -139,6 +150,107 @@ TEST_F(ToolmenuInTmux, AToolThatIsNowhereShowsItsRecordAndChoiceZeroEnds) {
     ASSERT_TRUE(waitFor("EXIT=0")) << shown();
     EXPECT_EQ(shown().find("FIXTURE"), std::string::npos) << "the screen is cleared";
     EXPECT_TRUE(work.read("record.txt").empty());
+}
+
+// A runner that takes its time: the menu's screen stays while it runs, and
+// SIGTERM to the menu ends it too.
+class ToolmenuWithASlowRunner : public ToolmenuInTmux {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "tmux is not installed";
+        work.write("MSGMENU.TXT", fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
+        work.write("velin.exe", stubTool(0x19));
+        work.write("slow_runner.sh", "#!/bin/sh\necho $$ > \"$TOOL_RECORD\"\nexec sleep 30\n");
+        std::system(("chmod +x " + work.file("slow_runner.sh")).c_str());
+        start("DOS_RUNNER=" + work.file("slow_runner.sh") + " TOOL_RECORD=" + work.file("record.txt"));
+    }
+    bool processEnds(const std::string& pid) const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (std::system(("kill -0 " + pid + " 2>/dev/null").c_str()) != 0) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return false;
+    }
+};
+
+TEST_F(ToolmenuWithASlowRunner, KeepsTheMenuOnTheScreenAndSigtermEndsTheRunnerToo) {
+    ASSERT_TRUE(waitFor("FIXTURE FIRST TITLE")) << shown();
+    type("1");
+    std::string runner = recordWhenWritten();
+    ASSERT_FALSE(runner.empty());
+    runner.erase(runner.find_last_not_of("\n") + 1);
+    EXPECT_TRUE(waitFor("Fixture loading")) << "record 14 stays while the tool runs\n" << shown();
+    EXPECT_NE(shown().find("FIXTURE FIRST TITLE"), std::string::npos) << shown();
+    std::string pane = commandOutput(tmux() + "display-message -p '#{pane_pid}'");
+    pane.erase(pane.find_last_not_of("\n") + 1);
+    std::string menuPid = commandOutput("pgrep -P " + pane);
+    menuPid.erase(menuPid.find_last_not_of("\n") + 1);
+    ASSERT_FALSE(menuPid.empty());
+    std::system(("kill -TERM " + menuPid).c_str());
+    EXPECT_TRUE(waitFor("EXIT=143")) << shown();
+    EXPECT_TRUE(processEnds(runner)) << "the runner " << runner << " is still running";
+}
+
+// The DOS test tools as the menu's tools, run on the PC's processor.
+class ToolmenuRunsToolsInTmux : public ToolmenuInTmux {
+  protected:
+    void SetUp() override {
+        if (std::system("command -v tmux >/dev/null 2>&1") != 0)
+            GTEST_SKIP() << "tmux is not installed";
+        work.write("MSGMENU.TXT", fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
+        auto tool = [](const std::string& name) {
+            return fileContents(std::string(DOS_TEST_TOOLS_DIR) + "/" + name);
+        };
+        work.write("velin.exe", tool("tail.exe"));
+        work.write("korba.exe", tool("tail_korba.exe"));
+        work.write("miret.exe", tool("loop.exe"));
+        work.write("tarso.exe", tool("divide.exe"));
+        start("");
+    }
+};
+
+TEST_F(ToolmenuRunsToolsInTmux, AToolShowsItsScreenTakesKeysAndTheMenuComesBack) {
+    ASSERT_TRUE(waitFor("FIXTURE FIRST TITLE")) << shown();
+    type("6");
+    ASSERT_TRUE(waitFor("Entry three:")) << shown();
+    type("prog.src");
+    type("");
+    type("");
+    ASSERT_TRUE(waitFor("Entry one:prog.src")) << shown();
+    type("1");
+    ASSERT_TRUE(waitFor("Tail:[prog.src")) << shown();
+    EXPECT_TRUE(waitFor("Type a line:")) << shown();
+    EXPECT_NE(shown().find("prog.src"), std::string::npos);
+    type("hello");
+    ASSERT_TRUE(waitFor("You typed: hello")) << shown();
+    ASSERT_TRUE(waitFor("Press a key to return.")) << shown();
+    press("x");
+    ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
+    type("0");
+    ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+}
+
+TEST_F(ToolmenuRunsToolsInTmux, CtrlCEndsAToolThatNeverEnds) {
+    ASSERT_TRUE(waitFor("FIXTURE FIRST TITLE")) << shown();
+    type("5");
+    ASSERT_TRUE(waitFor("Looping until Ctrl-Break")) << shown();
+    press("C-c");
+    ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
+    type("0");
+    ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+}
+
+TEST_F(ToolmenuRunsToolsInTmux, AFaultShowsAMessageAtTheFootAndTheMenuComesBack) {
+    ASSERT_TRUE(waitFor("FIXTURE FIRST TITLE")) << shown();
+    type("7");
+    ASSERT_TRUE(waitFor("C:\\TARSO.EXE stopped: divide error")) << shown();
+    EXPECT_NE(screen()[24].find("Press any key to return."), std::string::npos) << shown();
+    press("Space");
+    ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
+    type("0");
+    ASSERT_TRUE(waitFor("EXIT=0")) << shown();
 }
 
 }  // namespace

@@ -19,20 +19,24 @@ namespace testsupport {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workingDirectory,
-                      const std::map<std::string, std::string>& environment, const std::string& input) {
+                      const std::map<std::string, std::string>& environment,
+                      const std::string& input) {
     int out[2];
+    int err[2];
     int in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
+    if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
     pid_t child = fork();
     if (child < 0) throw std::runtime_error("fork");
     if (child == 0) {
         dup2(in[0], STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
-        dup2(out[1], STDERR_FILENO);
+        dup2(err[1], STDERR_FILENO);
         close(in[0]);
         close(in[1]);
         close(out[0]);
         close(out[1]);
+        close(err[0]);
+        close(err[1]);
         if (chdir(workingDirectory.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
@@ -44,6 +48,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     }
     close(in[0]);
     close(out[1]);
+    close(err[1]);
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty()) {
         ssize_t ignored = write(in[1], input.data(), input.size());
@@ -52,20 +57,32 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     close(in[1]);
     ProgramRun run;
     char buffer[65536];
-    for (;;) {
-        pollfd p{out[0], POLLIN, 0};
+    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string* collected[2] = {&run.standardOutput, &run.standardError};
+    int openStreams = 2;
+    while (openStreams > 0) {
         // A program that hangs is a failure, not a stuck test run.
-        int ready = poll(&p, 1, 30000);
-        if (ready == 0) {
+        int ready = poll(streams, 2, 30000);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) {
             kill(child, SIGKILL);
             break;
         }
-        ssize_t got = read(out[0], buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) break;
-        run.output.append(buffer, static_cast<std::size_t>(got));
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0) continue;
+            ssize_t got = read(streams[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) {
+                streams[i].fd = -1;
+                --openStreams;
+                continue;
+            }
+            collected[i]->append(buffer, static_cast<std::size_t>(got));
+            run.output.append(buffer, static_cast<std::size_t>(got));
+        }
     }
     close(out[0]);
+    close(err[0]);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -95,6 +112,8 @@ std::string TempDir::read(const std::string& name) const {
     return s.str();
 }
 
-bool TempDir::exists(const std::string& name) const { return std::filesystem::exists(file(name)); }
+bool TempDir::exists(const std::string& name) const {
+    return std::filesystem::exists(file(name));
+}
 
 }  // namespace testsupport

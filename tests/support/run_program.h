@@ -9,8 +9,10 @@
 namespace testsupport {
 
 struct ProgramRun {
-    int exitCode = -1;   // the exit code, or 128 + signal number
-    std::string output;  // standard output and standard error, as written
+    int exitCode = -1;           // the exit code, or 128 + signal number
+    std::string output;          // standard output and standard error, as they came
+    std::string standardOutput;  // each stream on its own
+    std::string standardError;
 };
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
@@ -20,7 +22,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
 
 // A fresh empty folder under the temporary folder, removed by the destructor.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -31,7 +33,7 @@ public:
     std::string read(const std::string& name) const;  // empty when missing
     bool exists(const std::string& name) const;
 
-private:
+  private:
     std::string path_;
 };
 

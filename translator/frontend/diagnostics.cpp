@@ -1,5 +1,6 @@
 #include "translator/frontend/diagnostics.h"
 
+#include "translator/frontend/findings.h"
 #include "translator/frontend/report.h"
 
 namespace pelorin {
@@ -26,14 +27,16 @@ void reportError(const Scanner& at, std::string_view message, int window) {
     reportLine(shortText(message));
     reportLine("-- Posizione Nel Testo --");
     reportLine(errorExcerpt(at, window));
+    noteError(at, at.cursor, shortText(message));
     throw RunEnd{2};
 }
 
-void fatalScanError(std::string_view message) {
+void fatalScanError(const Scanner& at, std::size_t position, std::string_view message) {
     reportLine();
     reportLine();
     reportLine(shortText(message));
     reportLine();
+    noteError(at, position, shortText(message));
     throw RunEnd{2};
 }
 

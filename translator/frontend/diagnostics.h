@@ -22,8 +22,9 @@ inline constexpr int kErrorWindow = 40;
 [[noreturn]] void reportError(const Scanner& at, std::string_view message,
                               int window = kErrorWindow);
 
-// Two empty lines, the message, one empty line; exit 2.
-[[noreturn]] void fatalScanError(std::string_view message);
+// Two empty lines, the message, one empty line; exit 2. The screen shows no
+// place; the finding for tools is placed at `position`, where the number began.
+[[noreturn]] void fatalScanError(const Scanner& at, std::size_t position, std::string_view message);
 
 // Exit 2 without a word.
 [[noreturn]] void abortRun();

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "platform/host/console/console.h"
+#include "platform/host/cp437/cp437.h"
+#include "robot_tools/version.h"
 #include "translator/frontend/char_list.h"
 #include "translator/frontend/diagnostics.h"
+#include "translator/frontend/findings.h"
+#include "translator/frontend/output_file.h"
 #include "translator/frontend/report.h"
 #include "translator/frontend/runtime_error.h"
+#include "translator/frontend/same_file.h"
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/listings.h"
@@ -39,16 +44,35 @@ void writeBanner() {
                  "               Pelorin -h per aiuto ", std::string(52, '=')});
 }
 
+const std::string_view kUsageLine =
+    "     Utilizzo: PELORIN ((-(H\xB3PVNL filein))\xB3 fileout [fileout])";
+
+// A command line that fits no run shape: exit 2 as ever, and now a word for
+// tools and people on standard error of what was wrong.
+[[noreturn]] void refuseUsage(std::string_view what) {
+    noteRuntimeError({}, std::string(what) + "\n" + std::string(kUsageLine), 2);
+    abortRun();
+}
+
+// Before anything is opened for writing: a translation never replaces its
+// own source, whatever name or link leads to it.
+void refuseSourceAsOutput(const std::string& source, std::initializer_list<std::string> outputs) {
+    for (const std::string& output : outputs) {
+        if (isSameFile(source, output)) {
+            runtimeError(5, "the output file is the source file", output);
+        }
+    }
+}
+
 void writeHelp() {
-    reportLines({" ============= Pelorin versione 1.0 Aprile 1991 ==============", "",
-                 "     Utilizzo: PELORIN ((-(H\xB3PVNL filein))\xB3 fileout [fileout])", "",
-                 " H Aiuto", " P Stampa", " V Tabella variabili ", " N Tabella Nomi Subroutines ",
-                 " L Tabella Nomi Labels ", "", " Esempi:  Pelorin -h",
-                 "          Pelorin -p bricot.pas ", "          Pelorin bricot.pas bricot.kvl",
-                 "          Pelorin bricot.pas ", "          Pelorin -pvnl bricot.pas ",
-                 "          Pelorin -pvnl bricot.pas bricot.pas",
-                 "          Pelorin -pvnl bricot.pas bricot.pas bricot.pas", "",
-                 " " + std::string(63, '=')});
+    reportLines(
+        {" ============= Pelorin versione 1.0 Aprile 1991 ==============", "", kUsageLine, "",
+         " H Aiuto", " P Stampa", " V Tabella variabili ", " N Tabella Nomi Subroutines ",
+         " L Tabella Nomi Labels ", "", " Esempi:  Pelorin -h", "          Pelorin -p bricot.pas ",
+         "          Pelorin bricot.pas bricot.kvl", "          Pelorin bricot.pas ",
+         "          Pelorin -pvnl bricot.pas ", "          Pelorin -pvnl bricot.pas bricot.pas",
+         "          Pelorin -pvnl bricot.pas bricot.pas bricot.pas", "",
+         " " + std::string(63, '=')});
 }
 
 const std::string kSummaryHead = "--- Pelorin --------------------------";
@@ -108,7 +132,8 @@ int runShape(const std::vector<std::string>& params) {
                     options.names = true;
                     break;
                 default:
-                    abortRun();
+                    refuseUsage("unknown option letter '" + std::string(1, first[i]) + "' in " +
+                                first);
             }
         }
         if (options.print) {
@@ -120,6 +145,7 @@ int runShape(const std::vector<std::string>& params) {
         }
         if (count == 2 || count == 3) {
             const std::string outName = count == 3 ? param(3) : "CON";
+            refuseSourceAsOutput(param(2), {outName});
             translateSource(param(2).c_str(), output);
             writeToFile(outName, output);
             listToFile(options, outName);
@@ -128,6 +154,7 @@ int runShape(const std::vector<std::string>& params) {
             return 0;
         }
         if (count == 4) {
+            refuseSourceAsOutput(param(2), {param(3), param(4)});
             translateSource(param(2).c_str(), output);
             writeToFile(param(3), output);
             listToFile(options, param(4));
@@ -135,7 +162,8 @@ int runShape(const std::vector<std::string>& params) {
                          options.anyListing() ? param(4) + " <-- File Tabelle " : "");
             return 0;
         }
-        abortRun();
+        refuseUsage("with options " + first + " give a source name and at most two file names (" +
+                    std::to_string(count - 1) + " given)");
     }
 
     if (count == 1) {
@@ -144,6 +172,7 @@ int runShape(const std::vector<std::string>& params) {
         reportLine();
         writeSummary(param(1), "Output Standard <-- File pozzo ");
     } else if (count == 2) {
+        refuseSourceAsOutput(param(1), {param(2)});
         translateSource(param(1).c_str(), output);
         writeToFile(param(2), output);
         writeSummary(param(1), param(2) + " <-- File pozzo ");
@@ -154,6 +183,7 @@ int runShape(const std::vector<std::string>& params) {
 }
 
 extern "C" void onCtrlBreak(int) {
+    dropReplacementInProgress();
     _exit(kCtrlBreakExit);
 }
 
@@ -165,25 +195,50 @@ void translateSource(const char* sourceName, CharList& output) {
     output.clear();
     output.appendText(" ");
     r_prog(output);
+    noteUnresolvedCalls(scanner());
 }
 
 int runPelorin(int argc, char** argv) {
     std::signal(SIGINT, onCtrlBreak);
+    // A file-size limit is a full disk to DOS: the write fails with 39 and the
+    // run ends in order, instead of the process being killed mid-write.
+    std::signal(SIGXFSZ, SIG_IGN);
     markStackBase();
+    const std::string_view first = argc > 1 ? std::string_view(argv[1]) : std::string_view();
+    if (first == "--version") {
+        platform::consoleWriteLine(std::string("pelorin ") + robot_tools::version);
+        platform::consoleFlush();
+        if (int error = platform::consoleWriteError(); error != 0) {
+            noteRuntimeError("standard output", "cannot write: " + std::string(dosErrorText(error)),
+                             error);
+            return error;
+        }
+        return 0;
+    }
     int exitCode = 0;
     try {
         try {
             buildTables();
+            if (first == "--help") {
+                reportLine();
+                writeHelp();
+                flushReport();
+                return 0;
+            }
             platform::consoleClearScreen();
             reportLine();
             exitCode = runShape(std::vector<std::string>(argv + 1, argv + argc));
         } catch (const std::bad_alloc&) {
-            runtimeError(kOutOfMemory, "out of memory");
+            runtimeError(kOutOfMemory, "out of memory", scanner().sourceName);
         }
     } catch (const RunEnd& end) {
         exitCode = end.exitCode;
     }
-    platform::consoleFlush();
+    try {
+        flushReport();
+    } catch (const RunEnd& end) {
+        if (exitCode == 0) exitCode = end.exitCode;
+    }
     return exitCode;
 }
 

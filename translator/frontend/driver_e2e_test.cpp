@@ -1,11 +1,15 @@
 // The run shapes of the pelorin command, run as a user would run them.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "robot_tools/version.h"
 #include "tests/support/run_program.h"
 
 namespace pelorin {
@@ -70,14 +74,32 @@ TEST_F(PelorinRun, HelpOnlyAsTheFirstOptionLetter) {
     }
 }
 
-TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndNoText) {
-    const std::vector<std::vector<std::string>> shapes = {
-        {"-ph", "demo.src"}, {"-q", "demo.src"}, {"-v"}, {"-v", "demo.src", "a", "b", "c"}};
-    for (const auto& args : shapes) {
+TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndSayWhyOnStandardError) {
+    const std::string usage =
+        "\n     Utilizzo: PELORIN ((-(H\u2502PVNL filein))\u2502 fileout [fileout])\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> shapes = {
+        {{"-ph", "demo.src"}, "pelorin: unknown option letter 'h' in -ph"},
+        {{"-q", "demo.src"}, "pelorin: unknown option letter 'q' in -q"},
+        {{"-v"},
+         "pelorin: with options -v give a source name and at most two file names (0 given)"},
+        {{"-v", "demo.src", "a", "b", "c"},
+         "pelorin: with options -v give a source name and at most two file names (4 given)"}};
+    for (const auto& [args, why] : shapes) {
         auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
-        EXPECT_EQ(r.output, "\n") << args[0];
+        EXPECT_EQ(r.standardOutput, "\n") << args[0];
+        EXPECT_EQ(r.standardError, why + usage) << args[0];
     }
+}
+
+TEST_F(PelorinRun, LongOptionsForHelpAndVersion) {
+    auto help = run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.standardOutput, run({"-h"}).standardOutput);
+    auto version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.standardOutput, std::string("pelorin ") + robot_tools::version + "\n");
+    EXPECT_EQ(version.standardError, "");
 }
 
 TEST_F(PelorinRun, ThreePlainParametersDoNothing) {
@@ -164,7 +186,8 @@ TEST_F(PelorinRun, SyntaxErrorReportsAndWritesNothing) {
     for (std::string out : {"new.out", "kept.out"}) {
         auto r = run({"bad.src", out});
         EXPECT_EQ(r.exitCode, 2);
-        EXPECT_EQ(r.output,
+        EXPECT_EQ(r.standardError, "bad.src:1:5: error: Regola r_prog: Atteso : \n");
+        EXPECT_EQ(r.standardOutput,
                   "\n\nRegola r_prog: Atteso : \n-- Posizione Nel Testo --\nDEMO"
                   "  <--  (* ERRORE *) -->  ;\r\nGRASP;\r\n#\n");
     }
@@ -221,6 +244,130 @@ TEST_F(PelorinRun, CtrlCEndsTheRunWithExitCode255) {
     close(writer);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+}  // namespace
+}  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+TEST_F(PelorinRun, NeverWritesOverItsOwnSource) {
+    ASSERT_EQ(symlink("demo.src", dir.file("link.src").c_str()), 0);
+    const std::string folder = dir.path().substr(dir.path().rfind('/') + 1);
+    const std::vector<std::vector<std::string>> shapes = {
+        {"demo.src", "demo.src"},
+        {"demo.src", "link.src"},
+        {"demo.src", "./demo.src"},
+        {"demo.src", "DEMO.SRC"},
+        {"demo.src", "../" + folder + "/demo.src"},
+        {"-n", "demo.src", "demo.src"},
+        {"-n", "demo.src", "x.out", "link.src"},
+    };
+    for (const auto& args : shapes) {
+        auto r = run(args);
+        const std::string& output = args[args.size() == 4 ? 3 : args.size() - 1];
+        EXPECT_EQ(r.exitCode, 5) << output;
+        EXPECT_EQ(r.standardOutput, "\n\nRuntime error 5: the output file is the source file\n");
+        EXPECT_EQ(r.standardError, "pelorin: " + output + ": the output file is the source file\n");
+        EXPECT_EQ(dir.read("demo.src"), "DEMO:\r\n#");
+        EXPECT_FALSE(dir.exists("x.out"));
+    }
+}
+
+TEST_F(PelorinRun, AScreenThatCannotBeWrittenEndsTheRunWithTheHostsFailure) {
+    for (std::string args : {"demo.src", "-v demo.src", "-h", "--version"}) {
+        auto r = runProgram("/bin/sh",
+                            {"-c", std::string("exec ") + PELORIN_BIN + " " + args + " >/dev/full"},
+                            dir.path(), kFixedClock);
+        EXPECT_EQ(r.exitCode, 39) << args;
+        EXPECT_NE(r.standardError.find(": cannot "), std::string::npos) << args;
+        EXPECT_TRUE(r.standardError.ends_with(": disk full\n")) << r.standardError;
+    }
+}
+
+}  // namespace
+}  // namespace pelorin
+
+namespace pelorin {
+namespace {
+
+// A program whose translation is long enough to be caught while it is written.
+std::string longProgram(int statements) {
+    std::string text = "LONG:\r\n";
+    for (int i = 0; i < statements; ++i) text += "xx := 1;\r\n";
+    return text + "#";
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* listing = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(listing)) {
+            if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+        }
+        closedir(listing);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(PelorinRun, AFullDiskLeavesTheEarlierTranslationWhole) {
+    dir.write("long.src", longProgram(20000));
+    dir.write("long.kvl", "the earlier translation");
+    auto r = runProgram(
+        "/bin/sh", {"-c", std::string("ulimit -f 64; exec ") + PELORIN_BIN + " long.src long.kvl"},
+        dir.path(), kFixedClock);
+    EXPECT_EQ(r.exitCode, 39);
+    EXPECT_EQ(r.standardError, "pelorin: long.kvl: cannot write: disk full\n");
+    EXPECT_EQ(dir.read("long.kvl"), "the earlier translation");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "long.kvl", "long.src"}));
+
+    // Listings that follow the translation are added to it, as before.
+    r = run({"-nl", "demo.src", "long.kvl"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(dir.read("long.kvl"), minimalTranslation("demo.src") +
+                                        fileListing("Subroutine Table") +
+                                        fileListing("Label Table"));
+}
+
+TEST_F(PelorinRun, CtrlCWhileWritingLeavesTheEarlierTranslationWhole) {
+    dir.write("long.src", longProgram(1500000));
+    dir.write("long.kvl", "the earlier translation");
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(PELORIN_BIN, PELORIN_BIN, "long.src", "long.kvl", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The interrupt comes as soon as the new translation begins to be written.
+    bool writing = false;
+    alignas(inotify_event) char events[4096];
+    while (!writing) {
+        pollfd p{watch, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) break;
+        const ssize_t got = read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            if (event->len > 0 && std::string(event->name).starts_with("long.kvl.")) writing = true;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    kill(child, SIGINT);
+    close(watch);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(writing);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(dir.read("long.kvl"), "the earlier translation");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "long.kvl", "long.src"}));
 }
 
 }  // namespace

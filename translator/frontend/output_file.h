@@ -11,7 +11,8 @@
 
 namespace platform {
 class DosFile;
-}
+class ReplacingFile;
+}  // namespace platform
 
 namespace pelorin {
 
@@ -19,7 +20,9 @@ inline constexpr std::string_view kPrinterName = "PRN";
 
 class OutputFile {
   public:
-    enum class Mode { create, append };
+    // create: a new or emptied file; replace: written aside and put in place
+    // by close() (a device is written directly); append: added to the end.
+    enum class Mode { create, replace, append };
 
     OutputFile(const Text& dosName, Mode mode);
     ~OutputFile();  // closes without checking; call close() to have failures reported
@@ -38,8 +41,16 @@ class OutputFile {
   private:
     void flush();
 
+    void writeOut(std::string_view bytes);
+
     std::unique_ptr<platform::DosFile> file_;
+    std::unique_ptr<platform::ReplacingFile> replacing_;
     std::string buffer_;
+    Text name_;
 };
+
+// For the Ctrl-Break handler: removes the replacement being written, if any,
+// so that the file it was to replace stays whole and alone. Async-signal-safe.
+void dropReplacementInProgress();
 
 }  // namespace pelorin

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "translator/frontend/diagnostics.h"
+#include "translator/frontend/findings.h"
 #include "translator/frontend/report.h"
+#include "translator/frontend/scanner.h"
 
 namespace pelorin {
 namespace {
@@ -24,16 +26,63 @@ std::uintptr_t here() {
 
 }  // namespace
 
-void runtimeError(int code, std::string_view detail) {
+namespace {
+
+[[noreturn]] void endWithRuntimeError(int code, std::string_view screenText, std::string_view name,
+                                      std::string_view toolText) {
     std::string line("Runtime error ");
     line.append(std::to_string(code));
-    if (!detail.empty()) {
+    if (!screenText.empty()) {
         line += ": ";
-        line += detail;
+        line += screenText;
     }
     reportLine();
     reportLine(line);
+    noteRuntimeError(name, toolText, code);
     throw RunEnd{code};
+}
+
+}  // namespace
+
+void runtimeError(int code, std::string_view message, std::string_view name) {
+    endWithRuntimeError(code, message, name, message);
+}
+
+void ioError(int code, std::string_view action, std::string_view name) {
+    const std::string meaning(dosErrorText(code));
+    endWithRuntimeError(code, std::string(action) + " " + std::string(name) + ": " + meaning, name,
+                        std::string(action) + ": " + meaning);
+}
+
+std::string_view dosErrorText(int code) {
+    switch (code) {
+        case 2:
+            return "file not found";
+        case 3:
+            return "path not found";
+        case 4:
+            return "too many open files";
+        case 5:
+            return "access denied";
+        case 6:
+            return "invalid handle";
+        case 8:
+            return "insufficient memory";
+        case 19:
+            return "write-protected";
+        case 21:
+            return "not ready";
+        case 29:
+            return "write fault";
+        case 30:
+            return "read fault";
+        case 32:
+            return "sharing violation";
+        case 39:
+            return "disk full";
+        default:
+            return "general failure";
+    }
 }
 
 void markStackBase() {
@@ -52,7 +101,7 @@ void guardStack() {
     if (stackBase == 0) return;
     std::uintptr_t now = here();
     std::uintptr_t used = stackBase > now ? stackBase - now : now - stackBase;
-    if (used > stackBudget) runtimeError(kStackOverflow, "stack overflow");
+    if (used > stackBudget) runtimeError(kStackOverflow, "stack overflow", scanner().sourceName);
 }
 
 }  // namespace pelorin

@@ -17,7 +17,7 @@ bool isSign(char c) {
 void Scanner::openSource(const Text& name) {
     std::string text;
     int error = platform::readWholeFile(name, text);
-    if (error != 0) runtimeError(error, "cannot read " + name);
+    if (error != 0) ioError(error, "cannot read", name);
     openText(std::move(text), name);
 }
 
@@ -34,6 +34,7 @@ void Scanner::openText(std::string text, const Text& name) {
 
 std::size_t Scanner::endOfSymbol(std::size_t position) const {
     // Only called on a symbol: position is inside the text.
+    const std::size_t start = position;
     const char first = byteAt(position);
     if (isLetter(first)) {
         ++position;
@@ -45,7 +46,7 @@ std::size_t Scanner::endOfSymbol(std::size_t position) const {
             ++position;
             while (isDigit(byteAt(position))) ++position;
         } else if (isLetter(byteAt(position))) {
-            fatalScanError("Kesmo-ps-numero --> Numero non corretto ");
+            fatalScanError(*this, start, "Kesmo-ps-numero --> Numero non corretto ");
         }
     } else {
         ++position;

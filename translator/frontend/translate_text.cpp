@@ -5,6 +5,7 @@
 #include "translator/frontend/char_list.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/driver.h"
+#include "translator/frontend/findings.h"
 #include "translator/frontend/report.h"
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/scanner.h"
@@ -16,6 +17,10 @@ namespace pelorin {
 TranslationResult translateText(std::string_view source, const Text& sourceName) {
     TranslationResult result;
     setReportCapture(&result.report);
+    setFindingSink([&result](const Finding& finding) {
+        result.findings += findingLine(finding) + "\n";
+        result.found.push_back(finding);
+    });
     CharList output;
     try {
         markStackBase();
@@ -25,16 +30,19 @@ TranslationResult translateText(std::string_view source, const Text& sourceName)
         output.clear();
         output.appendText(" ");
         r_prog(output);
+        noteUnresolvedCalls(scanner());
     } catch (const RunEnd& end) {
         result.exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {
         try {
-            runtimeError(kOutOfMemory, "out of memory");
+            runtimeError(kOutOfMemory, "out of memory", scanner().sourceName);
         } catch (const RunEnd& end) {
             result.exitCode = end.exitCode;
         }
     }
     setReportCapture(nullptr);
+    setFindingSink(nullptr);
+    result.reach = result.exitCode == 0 ? scanner().source.size() : scanner().cursor;
     if (result.exitCode == 0) {
         output.forEachRun([&result](std::string_view run) {
             for (char c : run) {

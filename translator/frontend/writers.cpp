@@ -69,8 +69,10 @@ void writeToReport(const CharList& list) {
     writeExpanded(list, "\n", [](std::string_view chunk) { report(chunk); });
 }
 
+// Written aside and put in place when whole: a failed run leaves an earlier
+// translation as it was.
 void writeToFile(const Text& name, const CharList& list) {
-    OutputFile out(name, OutputFile::Mode::create);
+    OutputFile out(name, OutputFile::Mode::replace);
     writeToOutput(out, list, lineEndOf(name));
     out.close();
 }

@@ -85,6 +85,7 @@ void r_Call(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
     const std::string_view name = s.symbolText;
+    const std::size_t namePosition = s.symbolStart;
     s.acceptSymbol();
 
     if (!isLetter(s.currentChar)) {
@@ -93,7 +94,7 @@ void r_Call(CharList& target) {
         appendLine(target, ";");
         s.skipChar();
         s.peekSymbol();
-        CalledTable.add(name, 0);
+        CalledTable.add(name, 0, namePosition);
         return;
     }
 
@@ -121,7 +122,7 @@ void r_Call(CharList& target) {
     target.appendText(name);
     joinList(arguments, target);
     s.skipChar();
-    CalledTable.add(name, count);
+    CalledTable.add(name, count, namePosition);
     // Like every other statement, leave the next symbol current: the THEN and
     // ELSE parts of IF and the FOR body look at it without peeking.
     s.peekSymbol();

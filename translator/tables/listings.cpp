@@ -130,3 +130,19 @@ Text checkCalls(const NameCountTable& defined, const NameCountTable& called) {
 }
 
 }  // namespace pelorin
+
+namespace pelorin {
+
+std::vector<UnresolvedCall> unresolvedCalls(const NameCountTable& defined,
+                                            const NameCountTable& called) {
+    std::vector<UnresolvedCall> found;
+    for (const NameCountEntry& call : called.entries) {
+        NameCountTable one;
+        one.entries.push_back(call);
+        Text message = checkCalls(defined, one);
+        if (!message.empty()) found.push_back({&call, std::move(message)});
+    }
+    return found;
+}
+
+}  // namespace pelorin

@@ -1,6 +1,8 @@
 #pragma once
 // Listings of the symbol tables, and the check of calls against definitions.
 
+#include <vector>
+
 #include "translator/tables/keyword_table.h"
 #include "translator/tables/name_count_table.h"
 #include "translator/tables/variable_table.h"
@@ -17,5 +19,13 @@ void listVariables(const VariableTable& table);  // to the screen
 
 // Empty, or the one message for the earliest call that matches no definition.
 Text checkCalls(const NameCountTable& defined, const NameCountTable& called);
+
+// Every call that matches no definition, each with the text checkCalls would give for it.
+struct UnresolvedCall {
+    const NameCountEntry* call;
+    Text message;
+};
+std::vector<UnresolvedCall> unresolvedCalls(const NameCountTable& defined,
+                                            const NameCountTable& called);
 
 }  // namespace pelorin

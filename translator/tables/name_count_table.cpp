@@ -21,8 +21,8 @@ void NameCountTable::init(std::string_view newTitle) {
     pairIndex_.clear();
 }
 
-void NameCountTable::add(std::string_view name, std::int16_t count) {
-    if (!containsPair(name, count)) entries.push_back({shortText(name), count});
+void NameCountTable::add(std::string_view name, std::int16_t count, std::size_t position) {
+    if (!containsPair(name, count)) entries.push_back({shortText(name), count, position});
 }
 
 bool NameCountTable::containsPair(std::string_view name, std::int16_t count) const {

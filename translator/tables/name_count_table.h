@@ -14,6 +14,7 @@ namespace pelorin {
 struct NameCountEntry {
     Text name;
     std::int16_t paramCount = 0;
+    std::size_t position = 0;  // where in the source the pair was first met
 };
 
 struct NameCountTable {
@@ -21,7 +22,8 @@ struct NameCountTable {
     std::vector<NameCountEntry> entries;  // in the order added
 
     void init(std::string_view newTitle);
-    void add(std::string_view name, std::int16_t count);  // unless this exact pair is there
+    // Unless this exact pair is there; `position` is where the source names it.
+    void add(std::string_view name, std::int16_t count, std::size_t position = 0);
     bool containsPair(std::string_view name, std::int16_t count) const;
     bool findCount(std::string_view name, std::int16_t& count) const;  // the first entry answers
     bool isEmpty() const { return entries.empty(); }

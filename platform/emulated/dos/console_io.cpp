@@ -57,7 +57,8 @@ void printString(Dos& dos, std::span<const std::uint8_t> text) {
     }
 }
 
-void bufferedInput(Dos& dos, std::span<std::uint8_t> buffer) {
+void bufferedInput(Dos& dos, std::span<std::uint8_t> buffer,
+                   const std::function<void()>& onCtrlBreak) {
     if (buffer.size() < 3 || buffer[0] == 0) return;
     std::size_t room = std::min<std::size_t>(buffer[0], buffer.size() - 2);
     std::size_t count = 0;
@@ -65,6 +66,7 @@ void bufferedInput(Dos& dos, std::span<std::uint8_t> buffer) {
         KeyCode key = dos.keyboard.readKey();
         std::uint8_t c = keyCharacter(key);
         if (isCtrlBreak(key)) {
+            if (onCtrlBreak) onCtrlBreak();
             handleCtrlBreak(dos);
             count = 0;
             continue;

@@ -5,6 +5,7 @@
 // through the BIOS teletype at the cursor, so it takes the cells' attributes.
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,7 +27,10 @@ void printString(Dos& dos, std::span<const std::uint8_t> text);
 // characters and a carriage return. Typed characters are echoed; Backspace
 // takes the last one back; a character beyond the room rings the bell;
 // Ctrl-C or Ctrl-Break goes to INT 23h and, if that returns, starts the line again.
-void bufferedInput(Dos& dos, std::span<std::uint8_t> buffer);
+// `onCtrlBreak` replaces that when given (the INT 21h service restarts the
+// function itself).
+void bufferedInput(Dos& dos, std::span<std::uint8_t> buffer,
+                   const std::function<void()>& onCtrlBreak = {});
 
 // Function 0Bh: whether a key is waiting. A waiting Ctrl-C is taken and goes to INT 23h.
 bool consoleInputStatus(Dos& dos);

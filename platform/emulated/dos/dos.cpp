@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "platform/emulated/dos/console_io.h"
+#include "platform/emulated/dos/int21_services.h"
+#include "platform/emulated/dos/program_run.h"
 #include "platform/emulated/dos/psp.h"
 #include "platform/emulated/pc/bios_video.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
@@ -25,15 +27,21 @@ void installDosRoutines(Dos& dos) {
     FarCallbacks& rom = dos.pc.callbacks;
     dos.returnToHost = rom.addInRom("return to the host",
                                     [&dos](Registers&) { throw ProgramEnded{dos.lastExitCode}; });
-    dos.defaultCtrlBreak = rom.addInRom("DOS Ctrl-Break handler", [&dos](Registers&) {
-        terminateProgram(dos, 0, Termination::ctrlBreak);
-    });
+    dos.defaultCtrlBreak = rom.addInRom(
+        "DOS Ctrl-Break handler",
+        [&dos](Registers& r) { terminateFromService(dos, r, 0, Termination::ctrlBreak); },
+        RomReturn::interruptReturn);
     dos.defaultCriticalError = rom.addInRom(
-        "DOS critical error handler", [&dos](Registers& r) { r.setAl(askAbortRetryFail(dos, r)); });
-    dos.absoluteDiskRead = rom.addInRom("DOS absolute disk read", [](Registers& r) {
-        r.ax = 0x8002;  // drive not ready: no sector access is emulated
-        r.carry = true;
-    });
+        "DOS critical error handler", [&dos](Registers& r) { r.setAl(askAbortRetryFail(dos, r)); },
+        RomReturn::interruptReturn);
+    // INT 25h returns as RETF does, leaving the caller's flags on its stack.
+    dos.absoluteDiskRead = rom.addInRom(
+        "DOS absolute disk read",
+        [](Registers& r) {
+            r.ax = 0x8002;  // drive not ready: no sector access is emulated
+            r.carry = true;
+        },
+        RomReturn::farReturn);
     RealModeMemory& memory = dos.pc.memory;
     setInterruptVector(memory, 0x22, dos.returnToHost);
     setInterruptVector(memory, 0x23, dos.defaultCtrlBreak);
@@ -45,6 +53,7 @@ void installDosRoutines(Dos& dos) {
 
 std::uint16_t bootDos(Dos& dos) {
     installDosRoutines(dos);
+    installProgramRunHandling(dos);
     dos.currentDrive = dos.config.currentDrive;
     auto endOfMemory = static_cast<std::uint16_t>(dos.pc.config.memoryKb * 64);
     dos.arena = MemoryArena{&dos.pc.memory, firstFreeSegment};
@@ -67,6 +76,8 @@ std::uint16_t bootDos(Dos& dos) {
                            dos.defaultCtrlBreak, dos.defaultCriticalError});
     dos.firstPsp = first;
     dos.currentPsp = first;
+    installDosServices(dos);
+    dos.services.dta = {first, psp::tailLength};
     return first;
 }
 
@@ -101,18 +112,12 @@ BlockResult resizeMemoryBlock(Dos& dos, std::uint16_t segment, std::uint16_t par
     return resizeBlock(dos.arena, segment, paragraphs);
 }
 
-namespace {
-
-struct ExitAddresses {
-    FarAddress terminate;
-    FarAddress ctrlBreak;
-};
-
-// DOS's part of a program's end: the vectors that its PSP holds become the
-// system's again, its memory is freed, its parent becomes the running program.
 ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
     RealModeMemory& memory = dos.pc.memory;
     std::uint16_t ending = dos.currentPsp;
+    dos.services.returnCode = returnCode;
+    dos.services.terminationType = static_cast<std::uint8_t>(how);
+    closeAllHandles(dos, ending);
     dos.lastExitCode = how == Termination::normal      ? returnCode
                        : how == Termination::ctrlBreak ? ctrlBreakExitCode
                                                        : criticalErrorExitCode;
@@ -130,20 +135,22 @@ ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination h
     return exit;
 }
 
-}  // namespace
-
 void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how) {
-    ExitAddresses exit = endRunningProgram(dos, returnCode, how);
-    Registers registers;
-    registers.ax = returnCode;
-    dos.pc.callbacks.jump(exit.terminate, registers);
+    std::uint16_t parent = dos.pc.memory.readWord(psp::field(dos.currentPsp, psp::parent));
+    Registers registers = registersForParent(dos, dos.currentPsp, parent);
+    // As function 4Ch ends it: control goes to a routine of the host, or to
+    // the parent's code with the registers it gets back.
+    terminateFromService(dos, registers, returnCode, how);
+    dos.pc.callbacks.jump({registers.cs, registers.ip}, registers);
 }
 
-void enterProgram(Dos& dos, FarAddress entry, FarAddress /*stack*/, std::uint16_t /*es*/) {
+void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es) {
     auto found = std::find_if(dos.loadedPrograms.begin(), dos.loadedPrograms.end(),
                               [&](const LoadedProgram& p) { return p.entry == entry; });
-    if (found == dos.loadedPrograms.end()) {
-        Registers registers;
+    Registers registers = programEntryRegisters(entry, stack, es);
+    if (!dos.config.runner || found == dos.loadedPrograms.end()) {
+        if (dos.pc.cpu.running()) dos.pc.callbacks.jump(entry, registers);
+        VectorsKeptOverRun kept(dos);
         dos.pc.callbacks.jump(entry, registers);
     }
     LoadedProgram program = *found;
@@ -158,8 +165,16 @@ void enterProgram(Dos& dos, FarAddress entry, FarAddress /*stack*/, std::uint16_
     // Broken off: the program ends through DOS and control goes to the
     // Ctrl-Break address in its PSP.
     ExitAddresses exit = endRunningProgram(dos, 0, Termination::ctrlBreak);
-    Registers registers;
-    dos.pc.callbacks.jump(exit.ctrlBreak, registers);
+    Registers after;
+    dos.pc.callbacks.jump(exit.ctrlBreak, after);
+}
+
+void discardLoadedProgram(Dos& dos, std::uint16_t program) {
+    freeBlocksOwnedBy(dos.arena, program);
+    if (dos.currentPsp == program)
+        dos.currentPsp = dos.pc.memory.readWord(psp::field(program, psp::parent));
+    std::erase_if(dos.loadedPrograms,
+                  [program](const LoadedProgram& p) { return p.psp == program; });
 }
 
 void returnToInt21Caller(std::uint16_t ax) {

@@ -1,8 +1,8 @@
 #pragma once
 // The emulated DOS: its state, start-up, and the services every other part uses
 // (version, drives, vectors, ending a program, entering a loaded program).
-// A model of the services, not of the processor: calls take host values where
-// real programs pass registers.
+// The services are host code: calls take host values where real programs pass
+// registers, and the loaded programs run on the PC's processor.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +13,7 @@
 
 #include "platform/emulated/dos/child_starter.h"
 #include "platform/emulated/dos/dos_config.h"
+#include "platform/emulated/dos/dos_services_state.h"
 #include "platform/emulated/dos/memory_blocks.h"
 #include "platform/emulated/pc/keyboard.h"
 #include "platform/emulated/pc/pc.h"
@@ -49,6 +50,7 @@ struct Dos {
     MemoryArena arena;
     std::vector<LoadedProgram> loadedPrograms;
     int lastExitCode = 0;
+    DosServiceState services;
     // Told of every load call and the drive it looks on, for tests and tracing.
     std::function<void(int drive, std::string_view fileName)> onLoadAttempt =
         [](int, std::string_view) {};
@@ -90,10 +92,29 @@ BlockResult resizeMemoryBlock(Dos& dos, std::uint16_t segment, std::uint16_t par
 // the terminate address in its PSP.
 [[noreturn]] void terminateProgram(Dos& dos, std::uint8_t returnCode, Termination how);
 
-// A far jump to the entry point of a program that the loader has loaded: runs
-// it through the child starter, then ends it through DOS; control goes to its
-// terminate address, or to its Ctrl-Break address when the user broke it off.
+// DOS's part of a program's end: its files are closed, the vectors that its
+// PSP holds become the system's again, its memory is freed, its parent becomes
+// the running program. Returns where control goes next.
+struct ExitAddresses {
+    FarAddress terminate;
+    FarAddress ctrlBreak;
+};
+ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination how);
+
+// A far jump to the entry point of a program that the loader has loaded, with
+// SS:SP = `stack`, DS = ES = `es` (its PSP). With DOS_RUNNER the host command
+// runs its file and DOS then ends it: control goes to its terminate address, or
+// to its Ctrl-Break address when the user broke it off. Otherwise it runs on
+// the PC's processor until it ends through DOS and DOS passes control to its
+// terminate address; called from a service of a running program (4Bh/00) the
+// child takes over the processor at once. When the first program regains
+// control, vectors left pointing into the freed memory of the programs that
+// ended are set back.
 [[noreturn]] void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es);
+
+// Takes a loaded program out of memory before it has run (its memory blocks
+// freed, its parent the current PSP again).
+void discardLoadedProgram(Dos& dos, std::uint16_t psp);
 
 // Used by an INT 24h handler that does not return to DOS: it drops DOS's frames
 // and returns to the instruction after the program's INT 21h call with AX and

@@ -13,10 +13,44 @@ namespace platform::dos {
 namespace {
 
 volatile sig_atomic_t interruptedDuringRun = 0;
+volatile sig_atomic_t runningChild = 0;  // the runner's process while it runs
 
 void noteInterrupt(int) {
     interruptedDuringRun = 1;
 }
+
+constexpr int endingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction beforeRun[NSIG];
+
+// SIGTERM, SIGHUP or SIGQUIT to toolmenu while the runner runs ends the runner
+// too; then the signal does what it did before (restore the terminal and end).
+void passOnAndEnd(int signal) {
+    if (runningChild > 0) kill(static_cast<pid_t>(runningChild), signal);
+    const struct sigaction& previous = beforeRun[signal];
+    if ((previous.sa_flags & SA_SIGINFO) == 0 && previous.sa_handler != SIG_DFL &&
+        previous.sa_handler != SIG_IGN) {
+        previous.sa_handler(signal);
+        return;
+    }
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+class EndingSignalsPassedOn {
+  public:
+    EndingSignalsPassedOn() {
+        struct sigaction passOn {};
+        passOn.sa_handler = passOnAndEnd;
+        sigemptyset(&passOn.sa_mask);
+        for (int signal : endingSignals) sigaction(signal, &passOn, &beforeRun[signal]);
+    }
+    ~EndingSignalsPassedOn() {
+        for (int signal : endingSignals) sigaction(signal, &beforeRun[signal], nullptr);
+        runningChild = 0;
+    }
+    EndingSignalsPassedOn(const EndingSignalsPassedOn&) = delete;
+    EndingSignalsPassedOn& operator=(const EndingSignalsPassedOn&) = delete;
+};
 
 // While the runner has the terminal, Ctrl-C reaches it and us alike: we only
 // note it, and it decides whether the run was broken off.
@@ -66,6 +100,7 @@ std::string spawn(const std::string& runner, const std::vector<std::string>& arg
         [[maybe_unused]] auto written = write(report[1], &error, sizeof error);
         _exit(127);
     }
+    runningChild = child;
     close(report[1]);
     int error = 0;
     ssize_t got;
@@ -92,6 +127,7 @@ ChildRun HostChildStarter::run(const std::filesystem::path& program, const std::
                                const std::filesystem::path& workingDirectory) {
     if (!runner_) return {false, "DOS_RUNNER is not set, so there is no way to run DOS programs"};
     InterruptWatch watch;
+    EndingSignalsPassedOn passedOn;
     handOverTerminal_();
     pid_t child = -1;
     std::string failure =

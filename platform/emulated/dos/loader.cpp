@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/emulated/dos/critical_error.h"
-#include "platform/host/files/dos_error.h"
+#include "platform/emulated/dos/dos_names.h"
 #include "platform/emulated/dos/executable_header.h"
-#include "platform/emulated/dos/host_files.h"
 #include "platform/emulated/dos/psp.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
+#include "platform/host/files/dos_error.h"
 
 namespace platform::dos {
 namespace {
@@ -31,6 +31,19 @@ FileOnDrive splitDrive(const Dos& dos, std::string_view fileName) {
     return {currentDrive(dos), fileName};
 }
 
+// The program's host file: the name may carry a drive and a path, relative to
+// the drive's current directory.
+std::optional<std::filesystem::path> findProgramFile(const Dos& dos, std::string_view fileName) {
+    auto path = parseDosPath(dos, fileName);
+    if (!std::holds_alternative<DosPath>(path)) return std::nullopt;
+    auto location = locateOnHost(dos, std::get<DosPath>(path));
+    if (!std::holds_alternative<HostLocation>(location)) return std::nullopt;
+    const HostLocation& found = std::get<HostLocation>(location);
+    std::error_code error;
+    if (!found.exists || !std::filesystem::is_regular_file(found.path, error)) return std::nullopt;
+    return found.path;
+}
+
 // The file's bytes; a host file that cannot be read counts as a read fault.
 std::optional<std::vector<std::uint8_t>> readProgramFile(const std::filesystem::path& path) {
     std::error_code error;
@@ -45,14 +58,27 @@ std::optional<std::vector<std::uint8_t>> readProgramFile(const std::filesystem::
     return bytes;
 }
 
-std::uint16_t copyEnvironment(Dos& dos, std::uint16_t& copy) {
+// The child's environment: the variables of `source` (the loading program's
+// when 0), then the word 1 and the child's own file name, as DOS 3 and later
+// give it to the program.
+std::uint16_t copyEnvironment(Dos& dos, std::uint16_t source, const std::string& programName,
+                              std::uint16_t& copy) {
     RealModeMemory& memory = dos.pc.memory;
-    std::uint16_t source = memory.readWord(psp::field(dos.currentPsp, psp::environment));
-    std::uint16_t paragraphs = blockParagraphs(memory, source);
+    if (source == 0) source = memory.readWord(psp::field(dos.currentPsp, psp::environment));
+    std::vector<std::uint8_t> bytes;
+    // Up to and including the two zero bytes that end the variables.
+    for (std::uint16_t at = 0; at < 0x7FFF; ++at) {
+        bytes.push_back(memory.readByte({source, at}));
+        if (bytes.back() == 0 && (bytes.size() == 1 || bytes[bytes.size() - 2] == 0)) break;
+    }
+    if (bytes.size() == 1) bytes.push_back(0);
+    bytes.push_back(1);
+    bytes.push_back(0);
+    bytes.insert(bytes.end(), programName.begin(), programName.end());
+    bytes.push_back(0);
+    auto paragraphs = static_cast<std::uint16_t>((bytes.size() + 15) / 16);
     BlockResult block = allocateBlock(dos.arena, paragraphs, dos.currentPsp);
     if (block.error != 0) return block.error;
-    std::vector<std::uint8_t> bytes(std::size_t{paragraphs} * 16);
-    memory.read({source, 0}, bytes);
     memory.write({block.segment, 0}, bytes);
     copy = block.segment;
     return 0;
@@ -90,7 +116,9 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
         image->hasHeader ? psp::paragraphs + imageParagraphs + image->maximumAllocation : 0xFFFF;
 
     std::uint16_t environment = 0;
-    if (std::uint16_t error = copyEnvironment(dos, environment)) return error;
+    if (std::uint16_t error = copyEnvironment(dos, block.environment,
+                                              dosPathName(where.drive, where.name), environment))
+        return error;
     std::uint16_t largest = largestFreeBlock(dos.arena);
     if (needed > largest) {
         freeBlock(dos.arena, environment);
@@ -111,6 +139,8 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
                            interruptVector(memory, 0x22), interruptVector(memory, 0x23),
                            interruptVector(memory, 0x24)});
     placeImage(memory, *image, file, child);
+    dos.pc.codeMayHaveChanged(linearAddress({child, 0}),
+                              std::uint32_t{psp::paragraphs} * 16 + image->imageSize);
 
     auto loadSegment = static_cast<std::uint16_t>(child + psp::paragraphs);
     if (image->hasHeader) {
@@ -121,10 +151,13 @@ std::uint16_t loadFound(Dos& dos, const std::filesystem::path& hostFile,
     } else {
         block.initialEntry = {child, 0x100};
         block.initialStack = {child, 0xFFFE};
+        // A RET from the program's top level goes to PSP:0000, its INT 20h.
+        memory.writeWord(block.initialStack, 0);
     }
     dos.loadedPrograms.push_back(
         {child, block.initialEntry, hostFile, dosPathName(where.drive, where.name)});
     dos.currentPsp = child;
+    dos.services.dta = {child, psp::tailLength};
     return 0;
 }
 
@@ -142,7 +175,7 @@ std::uint16_t loadProgram(Dos& dos, std::string_view fileName, LoadParameterBloc
                     continue;
                 return kDosFailedOnInt24;
             }
-            auto hostFile = findHostFile(*directory, where.name);
+            std::optional<std::filesystem::path> hostFile = findProgramFile(dos, fileName);
             if (!hostFile) return kDosFileNotFound;
             auto file = readProgramFile(*hostFile);
             if (!file) {

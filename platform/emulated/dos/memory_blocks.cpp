@@ -161,4 +161,15 @@ void setBlockOwner(RealModeMemory& memory, std::uint16_t segment, std::uint16_t 
     memory.writeWord({static_cast<std::uint16_t>(segment - 1), 1}, owner);
 }
 
+bool inFreeBlock(MemoryArena arena, std::uint32_t linear) {
+    auto chain = walk(arena);
+    if (!chain) return false;
+    for (const ControlBlock& block : *chain) {
+        std::uint32_t begin = (std::uint32_t{block.at} + 1) * 16;
+        std::uint32_t end = begin + std::uint32_t{block.size} * 16;
+        if (linear >= begin && linear < end) return block.owner == 0;
+    }
+    return false;
+}
+
 }  // namespace platform::dos

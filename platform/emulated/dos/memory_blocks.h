@@ -33,5 +33,8 @@ std::uint16_t largestFreeBlock(MemoryArena arena);
 std::uint16_t blockParagraphs(const RealModeMemory& memory, std::uint16_t segment);
 std::uint16_t blockOwner(const RealModeMemory& memory, std::uint16_t segment);
 void setBlockOwner(RealModeMemory& memory, std::uint16_t segment, std::uint16_t owner);
+// Whether the byte at `linear` lies in a block of the chain that is free, and
+// so belongs to no program.
+bool inFreeBlock(MemoryArena arena, std::uint32_t linear);
 
 }  // namespace platform::dos

@@ -19,6 +19,12 @@ void setVideoMode(Pc& pc, std::uint8_t mode) {
     pc.memory.writeByte(biosData::videoMode, mode);
     pc.memory.writeWord(biosData::screenColumns, textColumns);
     pc.memory.writeByte(biosData::activePage, 0);
+    pc.memory.writeByte(biosData::screenRowsMinusOne, textRows - 1);
+    pc.memory.writeWord(biosData::pageBytes, 0x1000);
+    pc.memory.writeWord(biosData::pageStart, 0);
+    pc.memory.writeWord(biosData::characterHeight, 16);
+    pc.memory.writeWord(biosData::crtcPort, mode == 7 ? 0x3B4 : 0x3D4);
+    setCursorShape(pc, mode == 7 ? 0x0B0C : 0x0607);
     scrollUp(pc, 0, 0x07, 0, 0, textRows - 1, textColumns - 1);
     setCursor(pc, 0, 0);
     pc.memory.damage(videoSegment(pc)).markAll();
@@ -56,6 +62,48 @@ void scrollUp(Pc& pc, int lines, std::uint8_t fill, int top, int left, int botto
             pc.memory.writeWord(cellAt(pc, row, column), cell);
         }
     }
+}
+
+void scrollDown(Pc& pc, int lines, std::uint8_t fill, int top, int left, int bottom, int right) {
+    bottom = std::min(bottom, textRows - 1);
+    right = std::min(right, textColumns - 1);
+    if (top > bottom || left > right) return;
+    int height = bottom - top + 1;
+    if (lines <= 0 || lines > height) lines = height;
+    for (int row = bottom; row >= top; --row) {
+        int source = row - lines;
+        for (int column = left; column <= right; ++column) {
+            auto cell = static_cast<std::uint16_t>(0x20 | fill << 8);
+            if (source >= top) cell = pc.memory.readWord(cellAt(pc, source, column));
+            pc.memory.writeWord(cellAt(pc, row, column), cell);
+        }
+    }
+}
+
+std::uint16_t cellAtCursor(const Pc& pc) {
+    CursorPosition at = cursor(pc);
+    return pc.memory.readWord(cellAt(pc, at.row, at.column));
+}
+
+void writeAtCursor(Pc& pc, std::uint8_t character, int attribute, int count) {
+    CursorPosition at = cursor(pc);
+    // The copies run on along the rows, but not past the end of the screen.
+    int first = at.row * textColumns + at.column;
+    int end = std::min(first + count, textRows * textColumns);
+    for (int cell = first; cell < end; ++cell) {
+        FarAddress where = cellAt(pc, cell / textColumns, cell % textColumns);
+        pc.memory.writeByte(where, character);
+        if (attribute >= 0)
+            pc.memory.writeByte(advance(where, 1), static_cast<std::uint8_t>(attribute));
+    }
+}
+
+void setCursorShape(Pc& pc, std::uint16_t shape) {
+    pc.memory.writeWord(biosData::cursorShape, shape);
+}
+
+std::uint16_t cursorShape(const Pc& pc) {
+    return pc.memory.readWord(biosData::cursorShape);
 }
 
 void writeTeletype(Pc& pc, std::uint8_t character) {

@@ -27,6 +27,19 @@ CursorPosition cursor(const Pc& pc);          // function 03h
 // freed rows with blanks of attribute `fill`.
 void scrollUp(Pc& pc, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
 
+// Function 07h: scrolls the window down.
+void scrollDown(Pc& pc, int lines, std::uint8_t fill, int top, int left, int bottom, int right);
+
+// The character and attribute at the cursor (function 08h); writing `count`
+// copies of a character from the cursor on, with an attribute (09h) or keeping
+// the cells' own (0Ah), without moving the cursor.
+std::uint16_t cellAtCursor(const Pc& pc);
+void writeAtCursor(Pc& pc, std::uint8_t character, int attribute, int count);
+
+// Functions 01h and 03h: the cursor's start and end scan lines.
+void setCursorShape(Pc& pc, std::uint16_t shape);
+std::uint16_t cursorShape(const Pc& pc);
+
 // Function 0Eh: writes the character at the cursor, keeping the cell's attribute,
 // and moves on; handles bell, backspace, line feed and carriage return, and
 // scrolls the screen at its foot.

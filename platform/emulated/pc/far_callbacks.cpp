@@ -13,6 +13,16 @@ std::string formatFarAddress(FarAddress at) {
 void FarCallbacks::add(FarAddress at, std::string name, FarCallback routine,
                        RomReturn howItReturns) {
     routines_[key(at)] = {std::move(name), std::move(routine), howItReturns};
+    ++generation_;
+}
+
+std::vector<FarAddress> FarCallbacks::addresses() const {
+    std::vector<FarAddress> all;
+    all.reserve(routines_.size());
+    for (const auto& [where, routine] : routines_)
+        all.push_back(FarAddress{static_cast<std::uint16_t>(where >> 16),
+                                 static_cast<std::uint16_t>(where & 0xFFFF)});
+    return all;
 }
 
 FarAddress FarCallbacks::addInRom(std::string name, FarCallback routine, RomReturn howItReturns) {
@@ -34,15 +44,30 @@ std::string FarCallbacks::nameAt(FarAddress at) const {
 
 void FarCallbacks::call(FarAddress at, Registers& registers) const {
     auto found = routines_.find(key(at));
-    if (found == routines_.end())
+    if (found != routines_.end()) {
+        found->second.call(registers);
+        return;
+    }
+    if (realCode_ == nullptr)
         throw EmulationFault("control passed to " + formatFarAddress(at) +
                              ", where no routine stands");
-    found->second.call(registers);
+    realCode_->call(at, registers);
 }
 
 void FarCallbacks::jump(FarAddress at, Registers& registers) const {
-    call(at, registers);
-    throw EmulationFault("the routine " + nameAt(at) + " at " + formatFarAddress(at) +
+    auto found = routines_.find(key(at));
+    if (found == routines_.end()) {
+        if (realCode_ == nullptr)
+            throw EmulationFault("control passed to " + formatFarAddress(at) +
+                                 ", where no routine stands");
+        realCode_->jump(at, registers);
+    }
+    registers.cs = at.segment;
+    registers.ip = at.offset;
+    found->second.call(registers);
+    FarAddress next{registers.cs, registers.ip};
+    if (next != at && realCode_ != nullptr) realCode_->jump(next, registers);
+    throw EmulationFault("the routine " + found->second.name + " at " + formatFarAddress(at) +
                          " returned, but it was entered by a jump");
 }
 

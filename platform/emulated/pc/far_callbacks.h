@@ -1,8 +1,10 @@
 #pragma once
-// Host routines standing at far addresses. No x86 code runs here: where a vector,
-// a program segment prefix or a jump names a routine of DOS or of the running
-// program, the address maps to a host callback, which sees the registers that
-// the routine would see.
+// Host routines standing at far addresses. Where a vector, a program segment
+// prefix or a jump names a routine of DOS, of the BIOS or of the menu, the
+// address maps to a host callback, which sees the registers that the routine
+// would see. Every other address holds real x86 code, which the processor runs
+// (RealCode): the processor stops when it arrives at a routine's address, and a
+// host call or jump to an address without a routine goes to the processor.
 
 #include <cstdint>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/emulated/pc/far_address.h"
 
@@ -56,6 +59,18 @@ class EmulationFault : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The processor, as far as host code calls into real code.
+class RealCode {
+  public:
+    virtual ~RealCode() = default;
+    // Runs the real code at `at` as an interrupt handler: with the registers
+    // given (a stack of 0000:0000 means the running program's), until it returns
+    // with IRET (or RETF); `registers` then hold what it left.
+    virtual void call(FarAddress at, Registers& registers) = 0;
+    // Control goes to the real code at `at` with `registers` and never comes back here.
+    [[noreturn]] virtual void jump(FarAddress at, Registers& registers) = 0;
+};
+
 class FarCallbacks {
   public:
     // The ROM segment, where DOS's and the BIOS's own routines are placed.
@@ -71,10 +86,18 @@ class FarCallbacks {
     bool contains(FarAddress at) const { return routines_.count(key(at)) != 0; }
     std::string nameAt(FarAddress at) const;
 
-    // Calls the routine at `at`; an address without a routine is a fault.
+    // Every address that holds a routine, and a number that changes whenever one is added.
+    std::vector<FarAddress> addresses() const;
+    std::uint64_t generation() const { return generation_; }
+
+    // The processor that runs the real code at addresses without a routine.
+    void setRealCode(RealCode* processor) { realCode_ = processor; }
+
+    // Calls the routine at `at`, or runs the real code there as an interrupt
+    // handler; without a processor an address without a routine is a fault.
     void call(FarAddress at, Registers& registers) const;
     // Transfers control to a routine that never comes back (it ends by passing
-    // control elsewhere, as a jump target must).
+    // control elsewhere, as a jump target must), or to the real code at `at`.
     [[noreturn]] void jump(FarAddress at, Registers& registers) const;
 
   private:
@@ -87,6 +110,8 @@ class FarCallbacks {
     };
     std::map<std::uint32_t, Routine> routines_;
     std::uint16_t nextRomOffset_ = 0x0100;
+    std::uint64_t generation_ = 0;
+    RealCode* realCode_ = nullptr;
 };
 
 std::string formatFarAddress(FarAddress at);

@@ -1,12 +1,27 @@
 #include "platform/emulated/pc/real_mode_memory.h"
 
+#include <cstring>
+#include <new>
+
 namespace platform {
 namespace {
 
 constexpr std::uint32_t colourBase = std::uint32_t{colourTextSegment} << 4;
 constexpr std::uint32_t monoBase = std::uint32_t{monoTextSegment} << 4;
+constexpr std::size_t pageBytes = 4096;
 
 }  // namespace
+
+RealModeMemory::RealModeMemory()
+    : bytes_(static_cast<std::uint8_t*>(std::aligned_alloc(pageBytes, size))) {
+    if (!bytes_) throw std::bad_alloc();
+    std::memset(bytes_.get(), 0, size);
+}
+
+void RealModeMemory::damageBothScreens() {
+    colourDamage_.markAll();
+    monoDamage_.markAll();
+}
 
 void RealModeMemory::noteWrite(std::uint32_t linear) {
     auto markIn = [linear](TextDamage& damage, std::uint32_t base) {

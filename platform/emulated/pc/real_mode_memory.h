@@ -1,10 +1,12 @@
 #pragma once
 // The PC's one megabyte of real-mode memory. Writes into either text screen are
-// noted as damage for the terminal renderer.
+// noted as damage for the terminal renderer. The bytes lie page-aligned in one
+// block, so that the processor works on them in place.
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
-#include <vector>
 
 #include "platform/emulated/pc/far_address.h"
 #include "platform/emulated/pc/text_video.h"
@@ -15,7 +17,7 @@ class RealModeMemory {
   public:
     static constexpr std::uint32_t size = 0x100000;
 
-    RealModeMemory() : bytes_(size, 0) {}
+    RealModeMemory();
 
     std::uint8_t readByte(FarAddress at) const { return bytes_[linearAddress(at)]; }
     void writeByte(FarAddress at, std::uint8_t value);
@@ -32,11 +34,20 @@ class RealModeMemory {
 
     // The damage of the text screen at B800h or B000h.
     TextDamage& damage(std::uint16_t videoSegment);
+    // Both screens may have changed behind the memory's back (the processor
+    // wrote into them): the renderer compares all their cells at its next look.
+    void damageBothScreens();
+
+    // The bytes themselves, for the processor (`size` of them, 4 KiB aligned).
+    std::uint8_t* data() { return bytes_.get(); }
 
   private:
     void noteWrite(std::uint32_t linear);
 
-    std::vector<std::uint8_t> bytes_;
+    struct Release {
+        void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+    };
+    std::unique_ptr<std::uint8_t[], Release> bytes_;
     TextDamage colourDamage_;
     TextDamage monoDamage_;
 };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/host/cp437/cp437.h"
+#include "platform/host/files/dos_error.h"
 
 namespace platform {
 namespace {
@@ -26,6 +27,16 @@ bool localeIsUtf8() {
     return false;
 }
 
+int firstWriteError = 0;
+
+void noteWriteFailure() {
+    if (firstWriteError == 0) firstWriteError = dosErrorFromErrno(errno, FileOperation::write);
+}
+
+void writeBytes(std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size()) noteWriteFailure();
+}
+
 bool convertToUtf8() {
     static const bool convert = isatty(STDOUT_FILENO) == 1 && localeIsUtf8();
     return convert;
@@ -36,20 +47,23 @@ bool convertToUtf8() {
 void consoleWrite(std::string_view cp437) {
     if (cp437.empty()) return;
     if (convertToUtf8()) {
-        std::string utf8 = cp437ToUtf8(cp437);
-        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        writeBytes(cp437ToUtf8(cp437));
     } else {
-        std::fwrite(cp437.data(), 1, cp437.size(), stdout);
+        writeBytes(cp437);
     }
 }
 
 void consoleWriteLine(std::string_view cp437) {
     consoleWrite(cp437);
-    std::fputc('\n', stdout);
+    if (std::fputc('\n', stdout) == EOF) noteWriteFailure();
 }
 
 void consoleFlush() {
-    std::fflush(stdout);
+    if (std::fflush(stdout) == EOF) noteWriteFailure();
+}
+
+int consoleWriteError() {
+    return firstWriteError;
 }
 
 void consoleClearScreen() {

@@ -13,6 +13,11 @@ void consoleWrite(std::string_view cp437);
 void consoleWriteLine(std::string_view cp437);  // the text and "\n"
 void consoleFlush();
 
+// The DOS error number of the first write to standard output that failed (39
+// disk full, 29 write fault...), 0 while every write has gone through. Output
+// is buffered: a failure may only show at a later write or at consoleFlush.
+int consoleWriteError();
+
 // Clears the screen and homes the cursor; writes nothing when standard output
 // is not a terminal.
 void consoleClearScreen();

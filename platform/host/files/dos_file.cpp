@@ -13,6 +13,7 @@
 
 #include "platform/host/console/console.h"
 #include "platform/host/files/dos_error.h"
+#include "platform/host/files/dos_name.h"
 
 extern char** environ;
 
@@ -45,14 +46,14 @@ bool commandOnPath(const char* command) {
 }
 
 // Starts `lp` reading the print job from a pipe; the write end is returned.
-int startPrinterJob(pid_t& job, int& dosError) {
+int startPrinterJob(pid_t& job, FileError& error) {
     if (!commandOnPath("lp")) {
-        dosError = kDosNotReady;
+        error = {kDosNotReady, ENODEV};
         return -1;
     }
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0) {
-        dosError = dosErrorFromErrno(errno, FileOperation::open);
+        error = fileErrorFromErrno(errno, FileOperation::open);
         return -1;
     }
     posix_spawn_file_actions_t actions;
@@ -66,13 +67,13 @@ int startPrinterJob(pid_t& job, int& dosError) {
     ::close(pipeEnds[0]);
     if (failed != 0) {
         ::close(pipeEnds[1]);
-        dosError = kDosNotReady;
+        error = {kDosNotReady, failed};
         return -1;
     }
     return pipeEnds[1];
 }
 
-int openHost(const std::string& path, DosFile::Mode mode, int& dosError) {
+int openHost(const std::string& path, DosFile::Mode mode, FileError& error) {
     int flags = O_CLOEXEC;
     switch (mode) {
         case DosFile::Mode::read:
@@ -89,7 +90,7 @@ int openHost(const std::string& path, DosFile::Mode mode, int& dosError) {
     do {
         fd = ::open(path.c_str(), flags, 0666);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) dosError = dosErrorFromErrno(errno, FileOperation::open, path);
+    if (fd < 0) error = fileErrorFromErrno(errno, FileOperation::open, path);
     return fd;
 }
 
@@ -105,32 +106,39 @@ bool isPrinterName(std::string_view dosName) {
 }
 
 std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, Mode mode, int& dosError) {
-    dosError = kDosOk;
+    FileError error;
+    auto file = open(dosName, mode, error);
+    dosError = error.dos;
+    return file;
+}
+
+std::unique_ptr<DosFile> DosFile::open(std::string_view dosName, Mode mode, FileError& error) {
+    error = {};
     if (isConsoleName(dosName)) {
         return std::unique_ptr<DosFile>(new DosFile(Kind::console, -1, 0, "CON"));
     }
     if (isPrinterName(dosName)) {
         if (mode == Mode::read) {
-            dosError = kDosAccessDenied;
+            error = {kDosAccessDenied, EACCES};
             return nullptr;
         }
         const char* target = std::getenv("DOS_PRN");
         if (target != nullptr && *target != '\0') {
-            int fd = openHost(target, Mode::append, dosError);
+            int fd = openHost(target, Mode::append, error);
             if (fd < 0) return nullptr;
             return std::unique_ptr<DosFile>(new DosFile(Kind::printer, fd, 0, target));
         }
         pid_t job = 0;
-        int fd = startPrinterJob(job, dosError);
+        int fd = startPrinterJob(job, error);
         if (fd < 0) return nullptr;
         return std::unique_ptr<DosFile>(new DosFile(Kind::printer, fd, job, "lp"));
     }
-    std::string path(dosName);
-    if (path.empty()) {
-        dosError = kDosFileNotFound;
+    if (dosName.empty()) {
+        error = {kDosFileNotFound, ENOENT};
         return nullptr;
     }
-    int fd = openHost(path, mode, dosError);
+    std::string path = findDosName(dosName);
+    int fd = openHost(path, mode, error);
     if (fd < 0) return nullptr;
     return std::unique_ptr<DosFile>(new DosFile(Kind::file, fd, 0, path));
 }
@@ -142,14 +150,14 @@ DosFile::~DosFile() {
 int DosFile::write(std::string_view bytes) {
     if (kind_ == Kind::console) {
         consoleWrite(bytes);
-        return std::ferror(stdout) ? kDosWriteFault : kDosOk;
+        return consoleWriteError();
     }
-    if (fd_ < 0) return kDosInvalidHandle;
+    if (fd_ < 0) return failed({kDosInvalidHandle, EBADF});
     while (!bytes.empty()) {
         ssize_t done = ::write(fd_, bytes.data(), bytes.size());
         if (done < 0) {
             if (errno == EINTR) continue;
-            return dosErrorFromErrno(errno, FileOperation::write, path_);
+            return failed(fileErrorFromErrno(errno, FileOperation::write, path_));
         }
         bytes.remove_prefix(static_cast<std::size_t>(done));
     }
@@ -158,7 +166,7 @@ int DosFile::write(std::string_view bytes) {
 
 int DosFile::read(std::string& out, std::size_t limit) {
     if (kind_ == Kind::console) return kDosAccessDenied;
-    if (fd_ < 0) return kDosInvalidHandle;
+    if (fd_ < 0) return failed({kDosInvalidHandle, EBADF});
     std::size_t start = out.size();
     out.resize(start + limit);
     std::size_t got = 0;
@@ -167,7 +175,7 @@ int DosFile::read(std::string& out, std::size_t limit) {
         if (done < 0) {
             if (errno == EINTR) continue;
             out.resize(start + got);
-            return dosErrorFromErrno(errno, FileOperation::read, path_);
+            return failed(fileErrorFromErrno(errno, FileOperation::read, path_));
         }
         if (done == 0) break;
         got += static_cast<std::size_t>(done);
@@ -179,12 +187,12 @@ int DosFile::read(std::string& out, std::size_t limit) {
 int DosFile::close() {
     if (kind_ == Kind::console) {
         consoleFlush();
-        return std::ferror(stdout) ? kDosWriteFault : kDosOk;
+        return consoleWriteError();
     }
     if (fd_ < 0) return kDosOk;
     int result = kDosOk;
     if (::close(fd_) != 0 && errno != EINTR) {
-        result = dosErrorFromErrno(errno, FileOperation::close, path_);
+        result = failed(fileErrorFromErrno(errno, FileOperation::close, path_));
     }
     fd_ = -1;
     if (printerJob_ > 0) {
@@ -192,7 +200,7 @@ int DosFile::close() {
         while (waitpid(printerJob_, &status, 0) < 0 && errno == EINTR) {
         }
         if (result == kDosOk && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-            result = kDosWriteFault;  // the print job was refused
+            result = failed({kDosWriteFault, EIO});  // the print job was refused
         }
         printerJob_ = 0;
     }
@@ -206,7 +214,7 @@ int readWholeFile(std::string_view dosName, std::string& out) {
     struct stat info {};
     std::size_t chunk = 1 << 16;
     if (file->kind() == DosFile::Kind::file) {
-        std::string path(dosName);
+        std::string path = findDosName(dosName);
         if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kDosAccessDenied;
         if (info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
     }

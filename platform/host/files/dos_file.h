@@ -6,7 +6,7 @@
 //                          DOS_PRN, opened for appending (each opening is one
 //                          print job); without DOS_PRN the host's `lp` command,
 //                          fed through a pipe; without that, not ready (21)
-//   anything else          a host file of that name
+//   anything else          a host file of that name, in any case (dos_name.h)
 //
 // Every operation answers a DOS error number, 0 for success.
 
@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "platform/host/files/dos_error.h"
 
 namespace platform {
 
@@ -25,6 +27,8 @@ class DosFile {
 
     // The opened file, or null with `dosError` set.
     static std::unique_ptr<DosFile> open(std::string_view dosName, Mode mode, int& dosError);
+    // The same, with the host's reason for a failure.
+    static std::unique_ptr<DosFile> open(std::string_view dosName, Mode mode, FileError& error);
 
     ~DosFile();
     DosFile(const DosFile&) = delete;
@@ -35,6 +39,8 @@ class DosFile {
     // Reads up to `limit` bytes, appending them to `out`; fewer only at the end.
     int read(std::string& out, std::size_t limit);
     int close();
+    // The last failure of write, read or close, with the host's reason.
+    const FileError& lastError() const { return lastError_; }
 
   private:
     DosFile(Kind kind, int fd, pid_t printerJob, std::string path)
@@ -44,6 +50,12 @@ class DosFile {
     int fd_;
     pid_t printerJob_;  // the `lp` process behind a printer pipe, or 0
     std::string path_;
+    FileError lastError_;
+
+    int failed(FileError error) {
+        lastError_ = error;
+        return error.dos;
+    }
 };
 
 // True when the name is a DOS device name (CON, PRN, LPT1, with or without ":").

@@ -46,19 +46,41 @@ TEST_F(DosFileTest, ErrnoTable) {
         int hostErrno;
         FileOperation operation;
         int dos;
+        int runtime;
     } cases[] = {
-        {EACCES, FileOperation::open, kDosAccessDenied},
-        {EMFILE, FileOperation::open, kDosTooManyOpenFiles},
-        {ENOSPC, FileOperation::write, kDosDiskFull},
-        {EROFS, FileOperation::open, kDosWriteProtected},
-        {EIO, FileOperation::read, kDosReadFault},
-        {EIO, FileOperation::write, kDosWriteFault},
-        {ENOTDIR, FileOperation::open, kDosPathNotFound},
-        {EINVAL, FileOperation::open, kDosGeneralFailure},
+        {ENOENT, FileOperation::open, kDosFileNotFound, 53},
+        {EACCES, FileOperation::open, kDosAccessDenied, 75},
+        {EISDIR, FileOperation::open, kDosAccessDenied, 75},
+        {EMFILE, FileOperation::open, kDosTooManyOpenFiles, 67},
+        {ENOSPC, FileOperation::write, kDosDiskFull, 61},
+        {EROFS, FileOperation::open, kDosWriteProtected, 70},
+        {EIO, FileOperation::read, kDosReadFault, 57},
+        {EIO, FileOperation::write, kDosWriteFault, 57},
+        {ENOTDIR, FileOperation::open, kDosPathNotFound, 57},
+        {ENAMETOOLONG, FileOperation::open, kDosPathNotFound, 64},
+        {EINVAL, FileOperation::open, kDosGeneralFailure, 57},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dosErrorFromErrno(c.hostErrno, c.operation), c.dos) << c.hostErrno;
+        FileError error = fileErrorFromErrno(c.hostErrno, c.operation);
+        EXPECT_EQ(error.dos, c.dos) << c.hostErrno;
+        EXPECT_EQ(error.runtime(), c.runtime) << c.hostErrno;
     }
+}
+
+TEST_F(DosFileTest, FileOpenedByDosNameInAnotherCase) {
+    std::ofstream(path("PROG.SRC")) << "text";
+    std::string out;
+    EXPECT_EQ(readWholeFile(path("prog.src"), out), kDosOk);
+    EXPECT_EQ(out, "text");
+    FileError error;
+    auto file = DosFile::open(path("Prog.Src"), DosFile::Mode::append, error);
+    ASSERT_TRUE(file);
+    file->write("+");
+    file->close();
+    EXPECT_EQ(slurp(path("PROG.SRC")), "text+");
+    EXPECT_FALSE(DosFile::open(path("missing.src"), DosFile::Mode::read, error));
+    EXPECT_EQ(error.dos, kDosFileNotFound);
+    EXPECT_EQ(error.hostErrno, ENOENT);
 }
 
 TEST_F(DosFileTest, CreateEmptiesAppendAdds) {

@@ -1,75 +1,76 @@
-// The host backend of the serial service: POSIX termios for the line settings,
-// the modem-line ioctls for the modem registers.
+// The serial service of the host: the PC's ports COM1 and COM2 over the kind
+// of line the configuration names (serial_line.h), with the port's receive
+// buffer, its waits for the controller's lines and the modem registers.
 
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <utility>
 
-#include "platform/host/serial/line_settings.h"
 #include "platform/host/serial/modem_registers.h"
+#include "platform/host/serial/serial_configuration.h"
+#include "platform/host/serial/serial_line.h"
 #include "platform/host/serial/serial_options.h"
 #include "platform/host/serial/serial_port.h"
-
-#if defined(__linux__)
-#include <linux/serial.h>
-#endif
 
 namespace platform {
 namespace {
 
-using namespace std::chrono_literals;
 using SteadyClock = std::chrono::steady_clock;
 
-std::string devicePath(int com) {
-    const char* name = com == 1 ? "DOS_COM1" : "DOS_COM2";
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return value;
-    return com == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
-}
+constexpr std::uint8_t kAllLines = modem::cts | modem::dsr | modem::dcd;
 
-// A device that cannot report its modem lines (a pseudo-terminal, a 3-wire
-// cable) has them all off unless DOS_COMn_MODEM=on says they are wired on.
-bool linesWiredOn(int com) {
-    const char* value = std::getenv(com == 1 ? "DOS_COM1_MODEM" : "DOS_COM2_MODEM");
-    return value != nullptr && std::strcmp(value, "on") == 0;
-}
+// One of the PC's ports: where it leads, and its modem registers.
+struct ComPort {
+    std::string name;  // "COM1"
+    PortConfiguration configuration;
+    std::unique_ptr<SerialLine> line;  // made at first use
+    std::uint8_t control = 0;
+    std::uint8_t lastLines = 0;
+    std::string fault;  // why the line could not be used, the last time it failed
 
-std::uint8_t modemLines(int fd, int com) {
-    int bits = 0;
-    if (fd < 0 || ioctl(fd, TIOCMGET, &bits) != 0) {
-        return linesWiredOn(com) ? std::uint8_t(modem::cts | modem::dsr | modem::dcd) : 0;
+    // The line, made from the configured address the first time (its output
+    // lines off until the control register is written); a bad address throws
+    // SerialError 68 every time it is used.
+    SerialLine& useLine() {
+        if (!line) {
+            PortAddress address = parsePortAddress(configuration);
+            switch (address.kind) {
+                case PortAddress::Kind::device:
+                    line = makeDeviceLine(address.path);
+                    break;
+                case PortAddress::Kind::rfc2217:
+                    line = makeRfc2217Line(address);
+                    break;
+                case PortAddress::Kind::socket:
+                    line = makeSocketLine(address);
+                    break;
+            }
+        }
+        return *line;
     }
-    std::uint8_t lines = 0;
-    if (bits & TIOCM_CTS) lines |= modem::cts;
-    if (bits & TIOCM_DSR) lines |= modem::dsr;
-    if (bits & TIOCM_RNG) lines |= modem::ri;
-    if (bits & TIOCM_CAR) lines |= modem::dcd;
-    return lines;
-}
 
-void setOutputLines(int fd, std::uint8_t control) {
-    if (fd < 0) return;
-    int raise = 0;
-    int drop = 0;
-    ((control & modem::dtr) ? raise : drop) |= TIOCM_DTR;
-    ((control & modem::rts) ? raise : drop) |= TIOCM_RTS;
-    // Devices without modem lines refuse these; there is nothing to drive then.
-    if (raise != 0) (void)ioctl(fd, TIOCMBIS, &raise);
-    if (drop != 0) (void)ioctl(fd, TIOCMBIC, &drop);
-}
+    std::uint8_t lines() {
+        if (configuration.linesWiredOn) return kAllLines;
+        try {
+            return useLine().modemLines();
+        } catch (const SerialError& e) {
+            noteFault(e);
+            return 0;  // a port that leads nowhere has no lines on
+        }
+    }
 
-// Modem-line changes raise no event on the descriptor, so a wait for a line
-// looks again every few milliseconds, sleeping in poll in between.
-void awaitLines(const SerialOptions& options, int fd) {
+    void noteFault(const SerialError& e) {
+        fault = e.what();
+        if (fault.rfind(name + ":", 0) != 0) fault = name + ": " + fault;
+    }
+};
+
+// Modem-line changes raise no event on a device, so a wait for a line looks
+// again every few milliseconds, sleeping in poll in between.
+void awaitLines(const SerialOptions& options, ComPort& com) {
     struct Wanted {
         std::uint8_t bit;
         int timeoutMs;
@@ -79,13 +80,16 @@ void awaitLines(const SerialOptions& options, int fd) {
                              {modem::dcd, options.dcdTimeoutMs}};
     auto start = SteadyClock::now();
     for (;;) {
-        std::uint8_t lines = modemLines(fd, options.com);
+        std::uint8_t lines = com.lines();
         auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
         bool missing = false;
         for (const auto& line : wanted) {
             if (line.timeoutMs == 0 || (lines & line.bit)) continue;
-            if (waited.count() >= line.timeoutMs) throw SerialError(serial_errors::deviceTimeout);
+            if (waited.count() >= line.timeoutMs) {
+                throw SerialError(serial_errors::deviceTimeout,
+                                  com.name + ": the controller's CTS, DSR or DCD line stays off");
+            }
             missing = true;
         }
         if (!missing) return;
@@ -93,42 +97,22 @@ void awaitLines(const SerialOptions& options, int fd) {
     }
 }
 
-// The driver's error counters, where the host keeps them (real serial devices
-// on Linux); other devices never report line errors.
-struct LineErrorCounts {
-    bool known = false;
-    long lineErrors = 0;  // framing, overrun, break
-    long lost = 0;        // characters dropped for want of buffer space
-};
-
-LineErrorCounts readLineErrorCounts(int fd) {
-    LineErrorCounts counts;
-#if defined(__linux__) && defined(TIOCGICOUNT)
-    serial_icounter_struct icount{};
-    if (ioctl(fd, TIOCGICOUNT, &icount) == 0) {
-        counts.known = true;
-        counts.lineErrors = long(icount.frame) + long(icount.overrun) + long(icount.brk);
-        counts.lost = icount.buf_overrun;
-    }
-#else
-    (void)fd;
-#endif
-    return counts;
-}
-
 class HostSerialPort final : public SerialPort {
   public:
-    HostSerialPort(int fd, SerialOptions options)
-        : fd_(fd), options_(options), counts_(readLineErrorCounts(fd)) {}
+    HostSerialPort(ComPort& com, SerialOptions options) : com_(&com), options_(options) {}
     ~HostSerialPort() override { close(); }
 
     void send(std::string_view bytes) override {
         requireOpen();
         bool waitsForLines =
             options_.ctsTimeoutMs != 0 || options_.dsrTimeoutMs != 0 || options_.dcdTimeoutMs != 0;
-        for (char c : bytes) {
-            if (waitsForLines) awaitLines(options_, fd_);
-            writeOne(c);
+        if (!waitsForLines) {
+            com_->line->write(bytes);
+            return;
+        }
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            awaitLines(options_, *com_);
+            com_->line->write(bytes.substr(i, 1));
         }
     }
 
@@ -141,11 +125,7 @@ class HostSerialPort final : public SerialPort {
     std::string readWaiting(int n) override {
         requireOpen();
         if (buffered() < static_cast<std::size_t>(std::max(n, 0))) pull();
-        if (pendingError_ != 0) {
-            int error = pendingError_;
-            pendingError_ = 0;
-            throw SerialError(error);
-        }
+        if (pendingError_ != 0) throw SerialError(std::exchange(pendingError_, 0));
         std::size_t take =
             std::min<std::size_t>(static_cast<std::size_t>(std::max(n, 0)), buffered());
         std::string out = received_.substr(readFrom_, take);
@@ -161,163 +141,103 @@ class HostSerialPort final : public SerialPort {
         requireOpen();
         pull();
         if (buffered() > 0) return;
-        auto deadline = SteadyClock::now() + limit;
-        pollfd watch{fd_, POLLIN, 0};
-        int ready = poll(&watch, 1, static_cast<int>(std::max<long long>(limit.count(), 0)));
-        if (ready > 0 && !(watch.revents & POLLIN)) {
-            // A hung-up device reports itself at once and for ever; sleep out
-            // the rest of the wait so that the caller's loop does not spin.
-            auto rest = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              SteadyClock::now());
-            if (rest.count() > 0) poll(nullptr, 0, static_cast<int>(rest.count()));
-        }
+        com_->line->waitReadable(limit);
+    }
+
+    void discardPending() override {
+        requireOpen();
+        com_->line->discardPending();
     }
 
     void close() override {
-        if (fd_ < 0) return;
-        ::close(fd_);
-        fd_ = -1;
+        if (com_ == nullptr) return;
+        com_->line->close();
+        com_ = nullptr;
     }
 
   private:
     void requireOpen() const {
-        if (fd_ < 0) throw SerialError(serial_errors::deviceUnavailable);
+        if (com_ == nullptr) throw SerialError(serial_errors::deviceUnavailable);
     }
 
     std::size_t buffered() const { return received_.size() - readFrom_; }
 
-    void writeOne(char c) {
-        for (;;) {
-            ssize_t written = ::write(fd_, &c, 1);
-            if (written == 1) return;
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                // The transmit buffer is full: wait for room, as long as the
-                // line would be waited for.
-                pollfd watch{fd_, POLLOUT, 0};
-                if (poll(&watch, 1, 2000) <= 0) throw SerialError(serial_errors::deviceTimeout);
-                continue;
-            }
-            throw SerialError(serial_errors::deviceIoError);
-        }
-    }
-
-    // Moves what the host has received into the port's receive buffer, up to
-    // its size; the rest stays with the host until there is room.
+    // Moves what the line has received into the port's receive buffer, up to
+    // its size; the rest stays with the line until there is room.
     void pull() {
-        char chunk[512];
-        for (;;) {
-            std::size_t room = static_cast<std::size_t>(options_.receiveBufferSize) - buffered();
-            if (room == 0) break;
-            std::size_t want = std::min(room, sizeof chunk);
-            ssize_t got = ::read(fd_, chunk, want);
-            if (got > 0) {
-                received_.append(chunk, static_cast<std::size_t>(got));
-                if (static_cast<std::size_t>(got) == want) continue;
-                break;  // the host had no more
-            }
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && !hungUp_) {
-                hungUp_ = true;
-                pendingError_ = serial_errors::deviceIoError;
-            }
-            break;
-        }
-        if (!counts_.known) return;  // the device keeps no counts (a pseudo-terminal)
-        LineErrorCounts now = readLineErrorCounts(fd_);
-        if (now.known) {
-            if (now.lineErrors != counts_.lineErrors) {
-                pendingError_ = serial_errors::deviceIoError;
-            } else if (now.lost != counts_.lost && pendingError_ == 0) {
-                pendingError_ = serial_errors::bufferOverflow;
-            }
-            counts_ = now;
+        std::size_t room = static_cast<std::size_t>(options_.receiveBufferSize) - buffered();
+        if (room > 0) com_->line->read(received_, room);
+        int error = com_->line->takeLineError();
+        if (error != 0 && (pendingError_ == 0 || error == serial_errors::deviceIoError)) {
+            pendingError_ = error;
         }
     }
 
-    int fd_;
+    ComPort* com_;
     SerialOptions options_;
-    LineErrorCounts counts_;
     std::string received_;
     std::size_t readFrom_ = 0;
     int pendingError_ = 0;
-    bool hungUp_ = false;
 };
 
 class HostSerialDevices final : public SerialDevices {
   public:
-    ~HostSerialDevices() override {
-        for (auto& access : modem_) {
-            if (access.fd >= 0) ::close(access.fd);
+    explicit HostSerialDevices(const SerialConfiguration& configuration) {
+        for (int i = 0; i < 2; ++i) {
+            ports_[i].name = "COM" + std::to_string(i + 1);
+            ports_[i].configuration = configuration.com[i];
         }
     }
 
     std::unique_ptr<SerialPort> open(std::string_view deviceText) override {
         SerialOptions options = parseSerialDeviceText(deviceText);
-        int fd = ::open(devicePath(options.com).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd < 0) throw SerialError(serial_errors::deviceUnavailable);
-        auto port = std::make_unique<HostSerialPort>(fd, options);
-        if (!isatty(fd) || !applyLineSettings(fd, options)) {
-            throw SerialError(serial_errors::deviceUnavailable);
+        ComPort& com = ports_[options.com - 1];
+        try {
+            SerialLine& line = com.useLine();
+            line.open(options);
+            auto port = std::make_unique<HostSerialPort>(com, options);
+            awaitLines(options, com);
+            return port;
+        } catch (const SerialError& e) {
+            if (com.line) com.line->close();
+            com.noteFault(e);
+            throw SerialError(e.number, com.fault);
         }
-        setOutputLines(fd, modem::dtr | modem::rts);
-        awaitLines(options, fd);
-        tcflush(fd, TCIOFLUSH);  // a freshly opened port starts with empty buffers
-        return port;
     }
 
     std::uint8_t readIoPort(std::uint16_t address) override {
         auto which = modem::registerAt(address);
         if (!which) return 0xFF;
-        ModemAccess& access = accessFor(which->com);
-        if (!which->isStatus) return access.control;
-        std::uint8_t lines = modemLines(access.fd, which->com);
-        std::uint8_t value = modem::statusRegister(lines, access.lastLines);
-        access.lastLines = lines;
+        ComPort& com = ports_[which->com - 1];
+        if (!which->isStatus) return com.control;
+        std::uint8_t lines = com.lines();
+        std::uint8_t value = modem::statusRegister(lines, com.lastLines);
+        com.lastLines = lines;
         return value;
     }
 
     void writeIoPort(std::uint16_t address, std::uint8_t value) override {
         auto which = modem::registerAt(address);
         if (!which || which->isStatus) return;
-        ModemAccess& access = accessFor(which->com);
-        access.control = value;
-        setOutputLines(access.fd, value);
+        ComPort& com = ports_[which->com - 1];
+        com.control = value;
+        try {
+            com.useLine().setOutputLines(value);
+        } catch (const SerialError& e) {
+            com.noteFault(e);  // a port that leads nowhere has no lines to drive
+        }
     }
+
+    std::string portFault(int com) override { return ports_[com - 1].fault; }
 
   private:
-    // The registers are reached through a descriptor of their own, held open so
-    // that the output lines stay as written while the port is opened and closed.
-    struct ModemAccess {
-        std::string path;
-        int fd = -1;
-        std::uint8_t control = 0;
-        std::uint8_t lastLines = 0;
-    };
-
-    ModemAccess& accessFor(int com) {
-        ModemAccess& access = modem_[com - 1];
-        std::string path = devicePath(com);
-        if (access.fd >= 0 && access.path == path) return access;
-        if (access.fd >= 0) ::close(access.fd);
-        access.path = path;
-        access.fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (access.fd >= 0 && !isatty(access.fd)) {
-            ::close(access.fd);
-            access.fd = -1;
-        }
-        if (access.fd >= 0) setOutputLines(access.fd, access.control);
-        return access;
-    }
-
-    ModemAccess modem_[2];
+    ComPort ports_[2];
 };
 
 }  // namespace
 
-SerialDevices& hostSerialDevices() {
-    static HostSerialDevices devices;
-    return devices;
+std::unique_ptr<SerialDevices> hostSerialDevices(const SerialConfiguration& configuration) {
+    return std::make_unique<HostSerialDevices>(configuration);
 }
 
 }  // namespace platform

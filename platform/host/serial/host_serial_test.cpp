@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host/serial/modem_registers.h"
+#include "platform/host/serial/serial_configuration.h"
 #include "platform/host/serial/serial_port.h"
 
 namespace platform {
@@ -25,8 +26,19 @@ class HostSerialTest : public ::testing::Test {
         ASSERT_GE(master_, 0);
         ASSERT_EQ(grantpt(master_), 0);
         ASSERT_EQ(unlockpt(master_), 0);
-        setenv("DOS_COM1", ptsname(master_), 1);
-        unsetenv("DOS_COM1_MODEM");
+        device_ = ptsname(master_);
+    }
+
+    // The serial service with COM1 at `address`.
+    static std::unique_ptr<SerialDevices> devicesAt(const std::string& address, bool linesWiredOn) {
+        SerialConfiguration configuration;
+        configuration.com[0] = {"DOS_COM1", address, linesWiredOn};
+        configuration.com[1] = {"DOS_COM2", "/nonexistent/tty", false};
+        return hostSerialDevices(configuration);
+    }
+    // ... at the pseudo-terminal.
+    std::unique_ptr<SerialDevices> devices(bool linesWiredOn = false) {
+        return devicesAt(device_, linesWiredOn);
     }
     void TearDown() override { close(master_); }
 
@@ -44,40 +56,59 @@ class HostSerialTest : public ::testing::Test {
     }
 
     int master_ = -1;
+    std::string device_;
 };
 
 TEST_F(HostSerialTest, PseudoTerminalLinesReadOffUnlessWiredOn) {
-    SerialDevices& devices = hostSerialDevices();
-    EXPECT_EQ(devices.readIoPort(modem::com1Status) & 0xF0, 0);
-    setenv("DOS_COM1_MODEM", "on", 1);
-    EXPECT_EQ(devices.readIoPort(modem::com1Status) & 0xF0, modem::cts | modem::dsr | modem::dcd);
-    devices.writeIoPort(modem::com1Control, 3);
-    EXPECT_EQ(devices.readIoPort(modem::com1Control), 3);
-    EXPECT_EQ(devices.readIoPort(0x3FD), 0xFF);
+    EXPECT_EQ(devices()->readIoPort(modem::com1Status) & 0xF0, 0);
+    auto wired = devices(true);
+    EXPECT_EQ(wired->readIoPort(modem::com1Status) & 0xF0, modem::cts | modem::dsr | modem::dcd);
+    wired->writeIoPort(modem::com1Control, 3);
+    EXPECT_EQ(wired->readIoPort(modem::com1Control), 3);
+    EXPECT_EQ(wired->readIoPort(0x3FD), 0xFF);
 }
 
 TEST_F(HostSerialTest, OpeningWithoutLinesTimesOut) {
     try {
-        hostSerialDevices().open("COM1:4800,E,7,2,CS100,DS100,CD100");
+        auto serial = devices();
+        serial->open("COM1:4800,E,7,2,CS100,DS100,CD100");
         ADD_FAILURE() << "opened without CTS";
     } catch (const SerialError& e) {
         EXPECT_EQ(e.number, 24);
     }
 }
 
-TEST_F(HostSerialTest, MissingDeviceIsUnavailable) {
-    setenv("DOS_COM1", "/nonexistent/tty", 1);
-    try {
-        hostSerialDevices().open("COM1:4800,E,7,2");
-        ADD_FAILURE() << "opened a missing device";
-    } catch (const SerialError& e) {
-        EXPECT_EQ(e.number, 68);
+// Ports that lead nowhere: the error names the port and the host's reason.
+TEST_F(HostSerialTest, PortsThatCannotBeOpened) {
+    struct Case {
+        std::string address;
+        std::string reason;
+    } cases[] = {
+        {"/nonexistent/tty", "COM1: /nonexistent/tty: No such file or directory"},
+        {"", "COM1: DOS_COM1=\"\": empty address"},
+        {"rfc2217://127.0.0.1", "COM1: DOS_COM1=\"rfc2217://127.0.0.1\": no port number"},
+        {"socket://127.0.0.1:telnet", "the port must be a number"},
+        {"rfc2217://:2217", "no host name"},
+        {"telnet://127.0.0.1:23", "unknown kind of address"},
+        {"socket://127.0.0.1:1", "COM1: socket://127.0.0.1:1: cannot connect"},
+        {"rfc2217://127.0.0.1:1", "COM1: rfc2217://127.0.0.1:1: cannot connect"},
+    };
+    for (const auto& c : cases) {
+        try {
+            auto serial = devicesAt(c.address, true);
+            serial->writeIoPort(modem::com1Control, 3);
+            serial->open("COM1:4800,E,7,2");
+            ADD_FAILURE() << "opened " << c.address;
+        } catch (const SerialError& e) {
+            EXPECT_EQ(e.number, 68) << c.address;
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
     }
 }
 
 TEST_F(HostSerialTest, BytesPassUntranslatedBothWays) {
-    setenv("DOS_COM1_MODEM", "on", 1);
-    auto port = hostSerialDevices().open("COM1:4800,E,7,2,CS2000,DS2000,CD2000");
+    auto serial = devices(true);
+    auto port = serial->open("COM1:4800,E,7,2,CS2000,DS2000,CD2000");
     port->send(std::string("R\r\n\x06", 4));
     EXPECT_EQ(readMaster(4), std::string("R\r\n\x06", 4));
 

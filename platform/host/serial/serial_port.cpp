@@ -2,7 +2,9 @@
 
 namespace platform {
 
-SerialError::SerialError(int dosError)
-    : std::runtime_error("serial device error " + std::to_string(dosError)), number(dosError) {}
+SerialError::SerialError(int dosError, const std::string& reason)
+    : std::runtime_error(reason.empty() ? "serial device error " + std::to_string(dosError)
+                                        : reason),
+      number(dosError) {}
 
 }  // namespace platform

@@ -15,7 +15,8 @@
 namespace platform {
 
 struct SerialError : std::runtime_error {
-    explicit SerialError(int dosError);
+    // `reason` says, for the user, what failed on the host.
+    explicit SerialError(int dosError, const std::string& reason = {});
     int number;  // DOS error number
 };
 
@@ -49,6 +50,11 @@ class SerialPort {
     // first. The CPU is idle meanwhile.
     virtual void waitForInput(std::chrono::milliseconds limit) = 0;
 
+    // Drops what the far side of the port holds for it and has not passed on
+    // yet (a network serial server's buffer); a local device holds nothing
+    // there. What has reached the receive buffer stays to be read.
+    virtual void discardPending() {}
+
     // Closes the port; further calls do nothing.
     virtual void close() = 0;
 };
@@ -66,10 +72,19 @@ class SerialDevices {
     // Other addresses read as FFh and ignore writes.
     virtual std::uint8_t readIoPort(std::uint16_t address) = 0;
     virtual void writeIoPort(std::uint16_t address, std::uint8_t value) = 0;
+
+    // Why port `com` leads nowhere (a bad address, a server out of reach), for
+    // the user; empty when nothing is known against it.
+    virtual std::string portFault(int com) {
+        (void)com;
+        return {};
+    }
 };
 
-// The host's serial devices: COM1 and COM2 are the devices named by the
-// environment variables DOS_COM1 and DOS_COM2 (default /dev/ttyS0, /dev/ttyS1).
-SerialDevices& hostSerialDevices();
+struct SerialConfiguration;
+
+// The host's serial ports, where the configuration says they lead (see
+// serial_configuration.h).
+std::unique_ptr<SerialDevices> hostSerialDevices(const SerialConfiguration& configuration);
 
 }  // namespace platform

@@ -123,7 +123,7 @@ void HostTerminal::collectInput(bool wait) {
         }
         if (!keys_.empty() || inputEnded_) return;
         pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeUp[0], POLLIN, 0}};
-        int ready = poll(watched, wakeUp[0] >= 0 ? 2 : 1, wait ? -1 : 0);
+        int ready = ::poll(watched, wakeUp[0] >= 0 ? 2 : 1, wait ? -1 : 0);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
             inputEnded_ = true;
@@ -163,9 +163,13 @@ std::optional<KeyCode> HostTerminal::peekKey() {
     return keys_.front();
 }
 
+void HostTerminal::poll() {
+    collectInput(false);
+    flush();
+}
+
 void HostTerminal::handOver() {
     flush();
-    write("\x1b[0m\x1b[2J\x1b[H");
     restoreModes();
 }
 

@@ -31,7 +31,11 @@ class HostTerminal final : public Keyboard {
 
     // Sends what changed on the PC's screen.
     void flush();
-    // Gives the terminal, in its own modes, to a started program, and takes it back.
+    // While a program runs: takes in the keys typed so far (and a resize), and
+    // sends what changed on the screen, without waiting.
+    void poll();
+    // Gives the terminal, in its own modes, to a started program, and takes it
+    // back. The screen stays as it is while the program has the terminal.
     void handOver();
     void takeBack();
     // The program has ended: the last screen stays, the prompt goes below it.

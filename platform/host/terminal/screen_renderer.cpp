@@ -20,6 +20,7 @@ std::string terminalTooSmallMessage(TerminalSize size) {
 
 void ScreenRenderer::invalidate() {
     sentValid_ = false;
+    cursorShown_ = -1;
     attribute_ = -1;
     row_ = column_ = -1;
 }
@@ -67,10 +68,18 @@ std::string ScreenRenderer::render(Pc& pc, TerminalSize size) {
     damage.clear();
     sentValid_ = true;
     bios::CursorPosition at = bios::cursor(pc);
-    if (at.row != row_ || at.column != column_) {
+    // A program hides the cursor by its shape (bit 5 of the start line) or by
+    // placing it off the screen.
+    bool hidden =
+        (bios::cursorShape(pc) & 0x2000) != 0 || at.row >= textRows || at.column >= textColumns;
+    if (!hidden && (at.row != row_ || at.column != column_)) {
         out += moveTo(at.row, at.column);
         row_ = at.row;
         column_ = at.column;
+    }
+    if (cursorShown_ != static_cast<int>(!hidden)) {
+        out += hidden ? "\x1b[?25l" : "\x1b[?25h";
+        cursorShown_ = !hidden;
     }
     return out;
 }

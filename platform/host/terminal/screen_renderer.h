@@ -36,6 +36,7 @@ class ScreenRenderer {
     std::uint16_t segment_ = 0;
     int attribute_ = -1;
     int row_ = -1, column_ = -1;  // where the terminal's cursor is, -1 unknown
+    int cursorShown_ = -1;        // whether the terminal shows its cursor, -1 unknown
 };
 
 }  // namespace platform::terminal

@@ -40,6 +40,17 @@ TEST_F(Renderer, ATerminalTooSmallGetsAMessageAndAFullDrawOnceLargeEnough) {
     EXPECT_EQ(std::count(again.begin(), again.end(), ' '), 2000);
 }
 
+TEST_F(Renderer, TheCursorHidesWhenItsShapeOrPlaceSaysSo) {
+    EXPECT_NE(renderer.render(pc, {80, 25}).find("\x1b[?25h"), std::string::npos);
+    bios::setCursorShape(pc, 0x2000);
+    EXPECT_EQ(renderer.render(pc, {80, 25}), "\x1b[?25l");
+    bios::setCursorShape(pc, 0x0607);
+    bios::setCursor(pc, 25, 0);  // below the screen
+    EXPECT_EQ(renderer.render(pc, {80, 25}), "");
+    bios::setCursor(pc, 2, 3);
+    EXPECT_EQ(renderer.render(pc, {80, 25}), "\x1b[3;4H\x1b[?25h");
+}
+
 TEST(AttributeColours, ColourAndMonochromeAttributes) {
     EXPECT_EQ(attributeSequence(0x0A, false), "\x1b[0;92;40m");
     EXPECT_EQ(attributeSequence(0x8F, false), "\x1b[0;97;40;5m");
@@ -52,7 +63,7 @@ TEST(AttributeColours, ColourAndMonochromeAttributes) {
 TEST(KeyDecoder, TerminalBytesBecomePcKeys) {
     KeyDecoder decoder;
     std::vector<KeyCode> keys = decoder.decode("a\r\x7f\x03\x1b[A\x1b[3~\xc3\xa9\xe2\x82\xac");
-    EXPECT_EQ(keys, (std::vector<KeyCode>{'a', 0x1C0D, 0x0E08, 0x2E03, 0x4800, 0x5300, 0x82}));
+    EXPECT_EQ(keys, (std::vector<KeyCode>{0x1E61, 0x1C0D, 0x0E08, 0x2E03, 0x4800, 0x5300, 0x82}));
     EXPECT_EQ(decoder.decode("\xc3"), std::vector<KeyCode>{});  // waits for the rest
     EXPECT_EQ(decoder.decode("\xa4"), std::vector<KeyCode>{0x84});
     EXPECT_EQ(decoder.decode("\x1b"), std::vector<KeyCode>{0x011B});

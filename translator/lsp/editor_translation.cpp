@@ -1,0 +1,216 @@
+#include "translator/lsp/editor_translation.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "translator/frontend/translate_text.h"
+#include "translator/lsp/editor_text.h"
+#include "translator/tables/tables.h"
+
+namespace pelorin::lsp {
+namespace {
+
+using nlohmann::json;
+
+json toJson(const TranslationSnapshot& snapshot) {
+    json findings = json::array();
+    for (const Finding& f : snapshot.findings) {
+        findings.push_back({{"kind", static_cast<int>(f.kind)},
+                            {"source", utf8Of(f.sourceName)},
+                            {"offset", f.offset},
+                            {"name", utf8Of(f.name)},
+                            {"message", utf8Of(f.message)},
+                            {"code", f.exitCode}});
+    }
+    json variables = json::array();
+    for (const VariableEntry& v : snapshot.variables) {
+        variables.push_back({utf8Of(v.name), v.defined, static_cast<int>(v.type)});
+    }
+    json subroutines = json::array();
+    for (const NameCountEntry& e : snapshot.subroutines) {
+        subroutines.push_back({utf8Of(e.name), e.paramCount});
+    }
+    json labels = json::array();
+    for (const Text& label : snapshot.labels) labels.push_back(utf8Of(label));
+    return {{"exitCode", snapshot.exitCode}, {"reach", snapshot.reach},    {"findings", findings},
+            {"variables", variables},        {"subroutines", subroutines}, {"labels", labels}};
+}
+
+TranslationSnapshot fromJson(const json& j) {
+    TranslationSnapshot snapshot;
+    snapshot.exitCode = j.at("exitCode").get<int>();
+    snapshot.reach = j.at("reach").get<std::size_t>();
+    for (const json& f : j.at("findings")) {
+        Finding finding;
+        finding.kind = static_cast<Finding::Kind>(f.at("kind").get<int>());
+        finding.sourceName = cp437Of(f.at("source").get<std::string>());
+        finding.offset = f.at("offset").get<std::size_t>();
+        finding.name = cp437Of(f.at("name").get<std::string>());
+        finding.message = cp437Of(f.at("message").get<std::string>());
+        finding.exitCode = f.at("code").get<int>();
+        snapshot.findings.push_back(std::move(finding));
+    }
+    for (const json& v : j.at("variables")) {
+        snapshot.variables.push_back({cp437Of(v.at(0).get<std::string>()), v.at(1).get<bool>(),
+                                      static_cast<TypeCode>(v.at(2).get<int>())});
+    }
+    for (const json& e : j.at("subroutines")) {
+        snapshot.subroutines.push_back(
+            {cp437Of(e.at(0).get<std::string>()), e.at(1).get<std::int16_t>(), 0});
+    }
+    for (const json& label : j.at("labels")) {
+        snapshot.labels.push_back(cp437Of(label.get<std::string>()));
+    }
+    return snapshot;
+}
+
+// A translation that ended without a word of its own.
+TranslationSnapshot stopped(const Text& sourceName, const std::string& why) {
+    TranslationSnapshot snapshot;
+    snapshot.exitCode = -1;
+    Finding finding;
+    finding.kind = Finding::Kind::runtime;
+    finding.sourceName = sourceName;
+    finding.message = why;
+    snapshot.findings.push_back(finding);
+    return snapshot;
+}
+
+// The limit counts what the translation takes beyond what the process already
+// holds; it is lifted again to send the answer.
+void limitMemory(std::size_t megabytes) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)megabytes;  // the sanitizer's shadow memory needs the whole address space
+#else
+    if (megabytes == 0) return;
+    rlim_t held = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        unsigned long pages = 0;
+        if (std::fscanf(statm, "%lu", &pages) == 1) {
+            held = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        }
+        std::fclose(statm);
+    }
+    rlimit limit{held + (static_cast<rlim_t>(megabytes) << 20), RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+#endif
+}
+
+void liftMemoryLimit() {
+    rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_AS, &limit);
+}
+
+[[noreturn]] void runChild(int out, const std::string& cp437, const Text& sourceName,
+                           const TranslationLimits& limits) {
+    std::string answer;
+    try {
+        limitMemory(limits.memoryLimitMb);
+        TranslationSnapshot snapshot;
+        try {
+            snapshot = translateHere(cp437, sourceName);
+        } catch (const std::bad_alloc&) {
+            // Past the translator's own stop: while its result was gathered.
+            liftMemoryLimit();
+            snapshot = stopped(sourceName, "out of memory");
+            snapshot.exitCode = snapshot.findings[0].exitCode = 203;
+        }
+        liftMemoryLimit();
+        answer = toJson(snapshot).dump();
+    } catch (...) {
+        _exit(3);
+    }
+    std::string_view rest(answer);
+    while (!rest.empty()) {
+        const ssize_t done = ::write(out, rest.data(), rest.size());
+        if (done < 0 && errno == EINTR) continue;
+        if (done <= 0) _exit(4);
+        rest.remove_prefix(static_cast<std::size_t>(done));
+    }
+    _exit(0);
+}
+
+}  // namespace
+
+TranslationSnapshot translateHere(const std::string& cp437, const Text& sourceName) {
+    const TranslationResult result = translateText(cp437, sourceName);
+    TranslationSnapshot snapshot;
+    snapshot.exitCode = result.exitCode;
+    snapshot.reach = result.reach;
+    snapshot.findings = result.found;
+    snapshot.variables = variableTable.entries;
+    snapshot.subroutines = SubroutineTable.entries;
+    snapshot.labels.assign(LabelTable.words.begin(), LabelTable.words.end());
+    return snapshot;
+}
+
+TranslationSnapshot translateIsolated(const std::string& cp437, const Text& sourceName,
+                                      const TranslationLimits& limits) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return stopped(sourceName, "no pipe for the translation");
+    const pid_t child = fork();
+    if (child < 0) {
+        close(ends[0]);
+        close(ends[1]);
+        return stopped(sourceName, "no process for the translation");
+    }
+    if (child == 0) {
+        close(ends[0]);
+        runChild(ends[1], cp437, sourceName, limits);
+    }
+    close(ends[1]);
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limits.timeLimitMs);
+    std::string answer;
+    bool timedOut = false;
+    char buffer[65536];
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p{ends[0], POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready == 0) {
+            timedOut = true;
+            break;
+        }
+        const ssize_t got = read(ends[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        answer.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+    if (timedOut) kill(child, SIGKILL);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (timedOut) {
+        return stopped(sourceName, "translation stopped: it took longer than " +
+                                       std::to_string(limits.timeLimitMs) + " ms");
+    }
+    if (WIFSIGNALED(status)) {
+        return stopped(sourceName,
+                       "translation stopped by signal " + std::to_string(WTERMSIG(status)));
+    }
+    try {
+        return fromJson(json::parse(answer));
+    } catch (const json::exception&) {
+        return stopped(sourceName, "translation ended without an answer");
+    }
+}
+
+}  // namespace pelorin::lsp

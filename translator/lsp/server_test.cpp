@@ -1,0 +1,273 @@
+// The server's methods, spoken to through a session on in-memory streams, as
+// a client would: framed bytes in, framed bytes out.
+#include <gtest/gtest.h>
+
+#include "translator/lsp/framing.h"
+#include "translator/lsp/session.h"
+
+namespace pelorin::lsp {
+namespace {
+
+const std::string kUri = "file:///work/demo.src";
+
+// A program with a bit of everything: a point, a variable, a subroutine with
+// parameters and a label, a jump, calls that resolve and one that does not.
+const std::string kProgram =
+    "DEMO:\r\n"                             // 0
+    "CONST home PT(1,2,3,4); k 5; END\r\n"  // 1
+    "VAR n; END\r\n"                        // 2
+    "SUBR pick PARAMETER a, b;\r\n"         // 3
+    "  there: GRASP;\r\n"                   // 4
+    "ENDSUBR\r\n"                           // 5
+    "n := 3;\r\n"                           // 6
+    "MOVETO home;\r\n"                      // 7
+    "pick n, k;\r\n"                        // 8
+    "GOTO there;\r\n"                       // 9
+    "place n;\r\n"                          // 10
+    "#";
+
+class ServerTest : public ::testing::Test {
+  protected:
+    ServerTest() : session(options()) {}
+    static ServerOptions options() {
+        ServerOptions o;
+        o.debounceMs = 100;
+        return o;
+    }
+
+    // Sends one message and reads back everything the server answers.
+    std::vector<json> send(const json& message, Clock::time_point at = Clock::now()) {
+        return parse(session.receive(frameMessage(message.dump()), at));
+    }
+    std::vector<json> sendRaw(const std::string& bytes) { return parse(session.receive(bytes)); }
+    static std::vector<json> parse(const std::string& bytes) {
+        MessageReader reader;
+        reader.feed(bytes);
+        std::vector<json> messages;
+        for (auto next = reader.next(); next.kind == MessageReader::Next::Kind::message;
+             next = reader.next()) {
+            messages.push_back(json::parse(next.body));
+        }
+        return messages;
+    }
+    json request(const std::string& method, const json& params) {
+        const auto out =
+            send({{"jsonrpc", "2.0"}, {"id", ++lastId}, {"method", method}, {"params", params}});
+        EXPECT_FALSE(out.empty());
+        return out.empty() ? json() : out.back();
+    }
+    void notify(const std::string& method, const json& params,
+                Clock::time_point at = Clock::now()) {
+        send({{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}, at);
+    }
+    void start() {
+        request("initialize", {{"capabilities", json::object()}});
+        notify("initialized", json::object());
+    }
+    // Opens the document; answers the diagnostics the first translation publishes.
+    json open(const std::string& text) {
+        const json message = {
+            {"jsonrpc", "2.0"},
+            {"method", "textDocument/didOpen"},
+            {"params",
+             {{"textDocument",
+               {{"uri", kUri}, {"languageId", "pelorin"}, {"version", 1}, {"text", text}}}}}};
+        return published(session.receive(frameMessage(message.dump())));
+    }
+    static json published(const std::string& bytes) {
+        const auto out = parse(bytes);
+        for (const json& message : out) {
+            if (message.value("method", "") == "textDocument/publishDiagnostics") {
+                return message["params"]["diagnostics"];
+            }
+        }
+        return nullptr;
+    }
+    json at(const std::string& method, int line, int character) {
+        return request(method,
+                       {{"textDocument", {{"uri", kUri}}},
+                        {"position", {{"line", line}, {"character", character}}}})["result"];
+    }
+
+    Session session;
+    int lastId = 0;
+};
+
+json range(int line, int from, int to) {
+    return {{"start", {{"line", line}, {"character", from}}},
+            {"end", {{"line", line}, {"character", to}}}};
+}
+
+TEST_F(ServerTest, LifeCycleAnnouncesWhatIsBuiltAndEndsCleanly) {
+    EXPECT_EQ(request("textDocument/hover", json::object())["error"]["code"], -32002);
+    const json result = request("initialize", {{"capabilities", json::object()}})["result"];
+    EXPECT_EQ(result["capabilities"],
+              json::parse(R"({"positionEncoding":"utf-16","textDocumentSync":{"openClose":true,
+                  "change":1},"hoverProvider":true,"documentSymbolProvider":true,
+                  "definitionProvider":true})"));
+    EXPECT_EQ(result["serverInfo"]["name"], "pelorin-lsp");
+    EXPECT_EQ(request("shutdown", nullptr)["result"], nullptr);
+    EXPECT_EQ(request("textDocument/hover", json::object())["error"]["code"], -32600);
+    EXPECT_FALSE(session.ended());
+    notify("exit", nullptr);
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.exitCode(), 0);
+}
+
+TEST_F(ServerTest, ExitWithoutShutdownEndsWithOne) {
+    start();
+    notify("exit", nullptr);
+    EXPECT_TRUE(session.ended());
+    EXPECT_EQ(session.exitCode(), 1);
+}
+
+TEST_F(ServerTest, DiagnosticsAfterTheQuietTimeUntilTheProgramTranslates) {
+    start();
+    const json first = open(kProgram);
+    ASSERT_EQ(first.size(), 1u) << first;
+    EXPECT_EQ(first[0]["severity"], 2);
+    EXPECT_EQ(first[0]["range"], range(10, 0, 5));
+    EXPECT_EQ(first[0]["message"], "--place --> non esiste; controllare la scrittura del nome");
+
+    const auto now = Clock::now();
+    const auto change = [&](const std::string& text, int version) {
+        notify("textDocument/didChange",
+               {{"textDocument", {{"uri", kUri}, {"version", version}}},
+                {"contentChanges", json::array({{{"text", text}}})}},
+               now);
+    };
+    change("DEMO:\nx := 1;\nSUBR s\nGRASP;\n#", 2);
+    change("DEMO:\nx := 1;\nSUBR s\n  GRASP;\n#", 3);
+    EXPECT_EQ(session.tick(now + std::chrono::milliseconds(50)), "");  // still typing
+    const json error = published(session.tick(now + std::chrono::milliseconds(100)));
+    ASSERT_EQ(error.size(), 1u) << error;
+    EXPECT_EQ(error[0]["severity"], 1);
+    EXPECT_EQ(error[0]["range"], range(3, 2, 7));
+    EXPECT_EQ(error[0]["message"], "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
+    EXPECT_EQ(session.tick(now + std::chrono::seconds(1)), "");  // once per change
+
+    change("DEMO:\nx := 1;\nSUBR s;\n  GRASP;\nENDSUBR\ns;\n#", 4);
+    EXPECT_EQ(published(session.tick(now + std::chrono::seconds(1))), json::array());
+
+    const auto closed = send({{"jsonrpc", "2.0"},
+                              {"method", "textDocument/didClose"},
+                              {"params", {{"textDocument", {{"uri", kUri}}}}}});
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(closed[0]["params"]["diagnostics"], json::array());
+}
+
+TEST_F(ServerTest, HoverTellsKindAndTypeAsTheTranslatorInferredThem) {
+    start();
+    open(kProgram);
+    const struct {
+        int line, character;
+        const char* value;
+    } cases[] = {
+        {6, 0, "n: variable, real (STATIC COUNTER)"},
+        {7, 9, "home: constant point (PT)"},
+        {8, 9, "k: numeric constant"},
+        {3, 20, "a: subroutine parameter, untyped"},
+        {8, 2, "pick: subroutine, 2 parameters"},
+        {9, 7, "there: label"},
+    };
+    for (const auto& c : cases) {
+        const json hover = at("textDocument/hover", c.line, c.character);
+        EXPECT_EQ(hover["contents"]["value"], c.value) << c.line << ":" << c.character;
+    }
+    EXPECT_EQ(at("textDocument/hover", 7, 2), nullptr);  // MOVETO is no name of the program
+    EXPECT_EQ(at("textDocument/hover", 0, 0), nullptr);  // nor is the program's own name
+
+    // A later error keeps the names before it; those after it come from the
+    // last translation that got that far.
+    notify("textDocument/didChange",
+           {{"textDocument", {{"uri", kUri}, {"version", 2}}},
+            {"contentChanges", json::array({{{"text",
+                                              "DEMO:\r\nVAR m; END\r\nm := ;\r\n"
+                                              "n := 3;\r\npick n, n;\r\n#"}}})}});
+    EXPECT_EQ(at("textDocument/hover", 1, 4)["contents"]["value"],
+              "m: variable, real (STATIC COUNTER)");
+    EXPECT_EQ(at("textDocument/hover", 4, 0)["contents"]["value"],
+              "pick: subroutine, 2 parameters");
+}
+
+TEST_F(ServerTest, DefinitionsOfCallsJumpsAndNames) {
+    start();
+    open(kProgram);
+    const json call = at("textDocument/definition", 8, 1);
+    EXPECT_EQ(call["uri"], kUri);
+    EXPECT_EQ(call["range"], range(3, 5, 9));
+    EXPECT_EQ(at("textDocument/definition", 9, 6)["range"], range(4, 2, 7));
+    EXPECT_EQ(at("textDocument/definition", 7, 8)["range"], range(1, 6, 10));
+    EXPECT_EQ(at("textDocument/definition", 6, 0)["range"], range(2, 4, 5));
+}
+
+TEST_F(ServerTest, DocumentSymbolsAreTheProgramItsSubroutinesAndLabels) {
+    start();
+    open(kProgram);
+    const json symbols =
+        request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})["result"];
+    ASSERT_EQ(symbols.size(), 1u);
+    EXPECT_EQ(symbols[0]["name"], "DEMO");
+    EXPECT_EQ(symbols[0]["selectionRange"], range(0, 0, 4));
+    const json& subroutines = symbols[0]["children"];
+    ASSERT_EQ(subroutines.size(), 1u);
+    EXPECT_EQ(subroutines[0]["name"], "pick");
+    EXPECT_EQ(subroutines[0]["kind"], 12);
+    EXPECT_EQ(subroutines[0]["range"]["start"], range(3, 0, 0)["start"]);
+    EXPECT_EQ(subroutines[0]["range"]["end"], range(5, 7, 7)["end"]);
+    std::vector<std::string> children;
+    for (const json& child : subroutines[0]["children"]) children.push_back(child["name"]);
+    EXPECT_EQ(children, (std::vector<std::string>{"a", "b", "there"}));
+}
+
+TEST_F(ServerTest, MalformedInputGetsItsErrorAnswerAndTheServerGoesOn) {
+    start();
+    const auto answerOf = [](const std::vector<json>& out) {
+        return out.size() == 1 ? out[0] : json();
+    };
+    EXPECT_EQ(
+        answerOf(sendRaw(frameMessage("{\"jsonrpc\": \"2.0\", \"id\": 7, ")))["error"]["code"],
+        -32700);
+    EXPECT_EQ(answerOf(sendRaw(frameMessage("[1, 2]")))["error"]["code"], -32600);
+    EXPECT_EQ(answerOf(sendRaw(frameMessage("{\"id\": 8}")))["error"]["code"], -32600);
+    EXPECT_EQ(answerOf(sendRaw("Content-Length: many\r\n\r\n"))["error"]["code"], -32700);
+    EXPECT_EQ(answerOf(sendRaw(frameMessage("\xFF\xFE")))["error"]["code"], -32700);
+    const json unknown = request("workspace/whatever", json::object());
+    EXPECT_EQ(unknown["error"]["code"], -32601);
+    EXPECT_EQ(unknown["id"], lastId);
+    EXPECT_EQ(request("textDocument/hover", {{"textDocument", {{"uri", kUri}}}})["error"]["code"],
+              -32602);
+    EXPECT_TRUE(
+        send({{"jsonrpc", "2.0"}, {"method", "$/cancelRequest"}, {"params", {{"id", 1}}}}).empty());
+    notify("textDocument/didOpen", {{"textDocument", 5}});  // dropped: no answer to give
+    open("DEMO:\r\nGRASP;\r\n#");
+    EXPECT_EQ(request("shutdown", nullptr)["result"], nullptr);
+}
+
+TEST_F(ServerTest, NoTranslationHarmsTheServer) {
+    ServerOptions tight = options();
+    tight.limits.timeLimitMs = 1;
+    session = Session(tight);
+    start();
+
+    std::string deep = "DEMO:\r\n";
+    for (int i = 0; i < 200000; ++i) deep += "IF x > 1 THEN ";
+    deep += "#";
+    std::string slow = "DEMO:\r\n";
+    for (int i = 0; i < 300000; ++i) slow += "x := x + 1;\r\n";
+    slow += "#";
+
+    json stoppedByTime = open(slow);
+    ASSERT_EQ(stoppedByTime.size(), 1u) << stoppedByTime;
+    EXPECT_EQ(stoppedByTime[0]["message"], "translation stopped: it took longer than 1 ms");
+
+    session = Session(options());
+    start();
+    const json tooDeep = open(deep);
+    ASSERT_EQ(tooDeep.size(), 1u) << tooDeep;
+    EXPECT_EQ(tooDeep[0]["message"], "Runtime error 202: stack overflow");
+    EXPECT_EQ(open("DEMO:\r\nGRASP;\r\n#"), json::array());
+}
+
+}  // namespace
+}  // namespace pelorin::lsp
