@@ -63,9 +63,7 @@ void timedValue(CharList& target, const char* prefix, const char* missingSemicol
     const std::string_view value = s.symbolText;
     enterValueName(value);
     acceptAndPeek();
-    if (s.currentChar != ';') {
-        reportError(s, missingSemicolon);
-    }
+    expectChar(';', missingSemicolon);
     target.appendText(prefix);
     target.appendText(value);
     if (value.find('.') == std::string_view::npos && !beginsWithLetter(value)) {
@@ -100,6 +98,8 @@ std::string_view readWaitValue() {
 
 }  // namespace
 
+// command = GRASP ... | RELEASE ... | MOVETO ... | DMOVETO ... | GOTO ... | DELAY ... |
+//           SETPORT ... | WAITPORT ... | "!" ... | LINEAR ... | SPEED ...
 void r_Command(CharList& target) {
     Scanner& s = scanner();
     target.moveToEnd();
@@ -130,6 +130,7 @@ void r_Command(CharList& target) {
     s.peekSymbol();
 }
 
+// GRASP ";"
 void r_Grasp(CharList& target) {
     acceptAndPeek();
     expectChar(';', "Regola r_Grasp : Manca il ; di chiusura");
@@ -139,6 +140,7 @@ void r_Grasp(CharList& target) {
     appendLine(target, "DELAY(1.0);");
 }
 
+// RELEASE ";"
 void r_release(CharList& target) {
     acceptAndPeek();
     expectChar(';', "Regola r_release : Atteso un ; di chiusura");
@@ -146,6 +148,7 @@ void r_release(CharList& target) {
     acceptAndPeek();
 }
 
+// MOVETO (name | number | number "," coordinate "," coordinate "," coordinate) ";"
 void r_Moveto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -187,6 +190,7 @@ void r_Moveto(CharList& target) {
     }
 }
 
+// DMOVETO (name | value | value "," value "," value "," value) ";"
 void r_DMoveto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -228,6 +232,7 @@ void r_DMoveto(CharList& target) {
     }
 }
 
+// GOTO label ";"
 void r_Goto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -243,18 +248,22 @@ void r_Goto(CharList& target) {
     acceptAndPeek();
 }
 
+// DELAY value ";"
 void Delay(CharList& target) {
     timedValue(target, "DELAY(", "Regola Delay --> Manca un ;");
 }
 
+// LINEAR value ";"
 void Linear(CharList& target) {
     timedValue(target, "LINEAR(", "Regola Delay --> Manca un ;");
 }
 
+// SPEED value ";"
 void Speed(CharList& target) {
     timedValue(target, "PAYLOAD(", "Regola Speed --> Manca un ;");
 }
 
+// SETPORT value "," value ";"
 void SetPort(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -273,6 +282,7 @@ void SetPort(CharList& target) {
     acceptAndPeek();
 }
 
+// WAITPORT value UNTILGET value FOR value [ANDGOTO label] ";"
 void r_WaitPort(CharList& target) {
     Scanner& s = scanner();
     const std::string_view port = readWaitValue();
