@@ -100,5 +100,13 @@ TEST_F(Tools, AProgramInCRunsItsLibraryOnTheServices) {
     EXPECT_EQ(m.rowText(2, 15), "typed: hi there");
 }
 
+// Disabled while the processor's stops for the host can corrupt a running
+// program: with them, this program stops on an invalid instruction in about
+// half of the runs; with no stops in its blocks, never.
+TEST_F(Tools, DISABLED_AProgramInCThatComputesIsNotDisturbedByTheHostsStops) {
+    EXPECT_EQ(run("cstress.com"), 0);
+    EXPECT_EQ(m.rowText(0, 11), "total 49890");
+}
+
 }  // namespace
 }  // namespace platform::dos
