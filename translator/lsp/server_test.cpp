@@ -269,5 +269,27 @@ TEST_F(ServerTest, NoTranslationHarmsTheServer) {
     EXPECT_EQ(open("DEMO:\r\nGRASP;\r\n#"), json::array());
 }
 
+// Faults found in review: each shows a message that stops the server from
+// answering what comes after it.
+TEST_F(ServerTest, AFileUriWithABadPercentEscapeDoesNotEndTheServer) {
+    start();
+    const json message = {
+        {"jsonrpc", "2.0"},
+        {"method", "textDocument/didOpen"},
+        {"params",
+         {{"textDocument",
+           {{"uri", "file:///work/a%zz.src"}, {"languageId", "pelorin"}, {"version", 1},
+            {"text", "DEMO:\r\nGRASP;\r\n#"}}}}}};
+    EXPECT_NO_THROW(session.receive(frameMessage(message.dump())));
+    EXPECT_EQ(request("shutdown", nullptr)["id"], lastId);
+}
+
+TEST_F(ServerTest, AHeaderWithoutContentLengthLosesOnlyItsOwnMessage) {
+    start();
+    sendRaw("X-Other: 1\r\n\r\n{\"jsonrpc\": \"2.0\", \"id\": 90, \"method\": \"shutdown\"}");
+    const json answer = request("shutdown", nullptr);
+    EXPECT_EQ(answer["id"], lastId) << answer.dump();
+}
+
 }  // namespace
 }  // namespace pelorin::lsp
