@@ -126,6 +126,19 @@ TEST_F(PelorinRun, TranslationToAFile) {
     EXPECT_EQ(r.output, "\n" + summary("demo.src", "demo.out <-- File pozzo "));
 }
 
+TEST_F(PelorinRun, AnOutputNameThatLeadsToAPipeIsWrittenDirectly) {
+    for (std::string name : {"/dev/stdout", "/dev/fd/1"}) {
+        auto r = runProgram(
+            "/bin/sh",
+            {"-c", "{ " + std::string(PELORIN_BIN) + " demo.src " + name + "; echo $?; } | cat"},
+            dir.path(), kFixedClock);
+        EXPECT_EQ(r.standardError, "") << name;
+        EXPECT_EQ(r.standardOutput, minimalTranslation("demo.src") + "\n" +
+                                        summary("demo.src", name + " <-- File pozzo ") + "0\n")
+            << name;
+    }
+}
+
 TEST_F(PelorinRun, OptionsWithoutTablesFileAppendListingsToTheOutput) {
     auto r = run({"-nl", "demo.src", "demo.out"});
     EXPECT_EQ(r.exitCode, 0);
