@@ -86,12 +86,21 @@ TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndSayWhyOnStandardError) {
         {{"-v"},
          "pelorin: with options -v give a source name and at most two file names (0 given)"},
         {{"-v", "demo.src", "a", "b", "c"},
-         "pelorin: with options -v give a source name and at most two file names (4 given)"}};
+         "pelorin: with options -v give a source name and at most two file names (4 given)"},
+        {{"--bogus"}, "pelorin: unknown option --bogus"},
+        {{"--", "demo.src", "b"}, "pelorin: unknown option --"},
+        {{"demo.src", "b", "c"},
+         "pelorin: without options give a source name and at most one output file name (3 "
+         "given)"},
+        {{"a", "b", "c", "d", "e"},
+         "pelorin: without options give a source name and at most one output file name (5 "
+         "given)"}};
     for (const auto& [args, why] : shapes) {
         auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.standardOutput, "\n") << args[0];
         EXPECT_EQ(r.standardError, why + usage) << args[0];
+        EXPECT_FALSE(dir.exists("b")) << args[0];
     }
 }
 
@@ -103,13 +112,6 @@ TEST_F(PelorinRun, LongOptionsForHelpAndVersion) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.standardOutput, std::string("pelorin ") + robot_tools::version + "\n");
     EXPECT_EQ(version.standardError, "");
-}
-
-TEST_F(PelorinRun, ThreePlainParametersDoNothing) {
-    auto r = run({"demo.src", "b", "c"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.output, "\n");
-    EXPECT_FALSE(dir.exists("b"));
 }
 
 TEST_F(PelorinRun, TranslationToTheScreen) {
@@ -191,8 +193,9 @@ TEST_F(PelorinRun, PrinterWithoutSourceNameFails) {
     auto env = kFixedClock;
     env["DOS_PRN"] = dir.file("printer.out");
     auto r = run({"-p"}, env);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.output.find("Runtime error "), std::string::npos);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.standardError.starts_with("pelorin: with options -p give a source name\n"))
+        << r.standardError;
     EXPECT_FALSE(dir.exists("printer.out"));
 }
 
