@@ -18,7 +18,7 @@
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/same_file.h"
 #include "translator/frontend/scanner.h"
-#include "translator/rules/rules.h"
+#include "translator/frontend/translation.h"
 #include "translator/tables/listings.h"
 #include "translator/tables/tables.h"
 
@@ -116,6 +116,8 @@ int runShape(const std::vector<std::string>& params) {
             writeHelp();
             return 0;
         }
+        // "--help" and "--version" are taken before; no other word is an option.
+        if (first.starts_with("--")) refuseUsage("unknown option " + first);
         Options options;
         for (std::size_t i = 1; i < first.size(); ++i) {
             switch (upperOf(first[i])) {
@@ -137,6 +139,7 @@ int runShape(const std::vector<std::string>& params) {
             }
         }
         if (options.print) {
+            if (count < 2) refuseUsage("with options " + first + " give a source name");
             translateSource(param(2).c_str(), output);
             writeToPrinter(output);
             listToPrinter(options);
@@ -178,6 +181,9 @@ int runShape(const std::vector<std::string>& params) {
         writeSummary(param(1), param(2) + " <-- File pozzo ");
     } else if (count == 0) {
         writeBanner();
+    } else {
+        refuseUsage("without options give a source name and at most one output file name (" +
+                    std::to_string(count) + " given)");
     }
     return 0;
 }
@@ -191,11 +197,7 @@ extern "C" void onCtrlBreak(int) {
 
 void translateSource(const char* sourceName, CharList& output) {
     scanner().openSource(sourceName);
-    scanner().peekSymbol();
-    output.clear();
-    output.appendText(" ");
-    r_prog(output);
-    noteUnresolvedCalls(scanner());
+    translateOpenedSource(output);
 }
 
 int runPelorin(int argc, char** argv) {
