@@ -140,7 +140,6 @@ struct Cpu::Engine {
     // What stopped the processor, set by the hooks.
     Stop stop = Stop::none;
     std::optional<std::uint32_t> stoppedBeforeBlock;  // the linear address of that block
-    std::uint32_t stopAt = 0;
     int interruptNumber = 0;
 
     int depth = 0;       // processor loops under way, one per host call into real code
@@ -171,7 +170,6 @@ struct Cpu::Engine {
         bool routine = e.routines.count(linear) != 0 || linear == linearAddress(hostCallReturn);
         if (!routine && linear < e.memoryEnd) return;  // a RAM routine's hook, left behind
         e.stop = routine ? Stop::arrived : Stop::outside;
-        e.stopAt = linear;
         uc_emu_stop(engine);
     }
 
@@ -344,6 +342,12 @@ struct Cpu::Engine {
         if (!software && number > 6)
             throw EmulationFault("processor exception " + std::to_string(number) + " at " +
                                  where(r) + " (" + instructionBytes(r, 4) + ")");
+        // BOUND out of range returns to itself: with the BIOS's print-screen
+        // vector in place of a handler of the program's, a PC would hang.
+        if (!software && number == 5 &&
+            linearAddress(interruptVector(pc.memory, 5)) >= memoryEnd)
+            throw EmulationFault("BOUND range exceeded at " + where(r) + " (" +
+                                 instructionBytes(r, 4) + ")");
         raiseInterrupt(r, static_cast<std::uint8_t>(number));
     }
 
@@ -418,6 +422,26 @@ struct Cpu::Engine {
         }
     }
 
+    // One processor loop under way; the first of a run of programs also starts
+    // the pacer and the clock, and forgets all code translated before.
+    class LoopUnderWay {
+      public:
+        explicit LoopUnderWay(Engine& engine) : engine_(engine) {
+            if (engine_.depth++ > 0) return;
+            uc_ctl_remove_cache(engine_.uc, 0, RealModeMemory::size + wrapBytes);
+            engine_.pc.timer.start(engine_.pc.memory);
+            engine_.pacer = std::make_unique<Pacer>();
+        }
+        ~LoopUnderWay() {
+            if (--engine_.depth == 0) engine_.pacer.reset();
+        }
+        LoopUnderWay(const LoopUnderWay&) = delete;
+        LoopUnderWay& operator=(const LoopUnderWay&) = delete;
+
+      private:
+        Engine& engine_;
+    };
+
     // One processor loop: real code and the routines it reaches, until a host
     // call's handler returns (HostCallReturned) or a routine leaves by exception.
     void loop(Registers& r, Statistics& statistics) {
@@ -459,36 +483,6 @@ void Cpu::forgetCode(std::uint32_t linear, std::uint32_t size) {
     if (engine_) engine_->forgetCode(linear, size);
 }
 
-namespace {
-
-// One processor loop under way; the first also starts the pacer and the clock.
-class LoopUnderWay {
-  public:
-    template <typename EngineType>
-    LoopUnderWay(EngineType& engine, Pc& pc, uc_engine* uc) : depth_(engine.depth) {
-        if (depth_ == 0) {
-            // A new program: nothing translated before may stand for its bytes.
-            uc_ctl_remove_cache(uc, 0, RealModeMemory::size + wrapBytes);
-            pc.timer.start(pc.memory);
-            engine.pacer = std::make_unique<Pacer>();
-            pacer_ = &engine.pacer;
-        }
-        ++depth_;
-    }
-    ~LoopUnderWay() {
-        --depth_;
-        if (pacer_ != nullptr) pacer_->reset();
-    }
-    LoopUnderWay(const LoopUnderWay&) = delete;
-    LoopUnderWay& operator=(const LoopUnderWay&) = delete;
-
-  private:
-    int& depth_;
-    std::unique_ptr<Pacer>* pacer_ = nullptr;
-};
-
-}  // namespace
-
 // Runs a processor loop from r. Control that goes elsewhere in real code
 // (ContinueAt) stays in this loop; a fault goes to onFault, which ends the
 // program. Returns when a host call's handler returns, if this loop is one.
@@ -516,7 +510,7 @@ void Cpu::runLoop(Registers& r, bool hostCall) {
 void Cpu::enter(const Registers& registers) {
     Engine& e = engine();
     if (e.depth > 0) throw ContinueAt{registers};
-    LoopUnderWay underWay(e, pc_, e.uc);
+    Engine::LoopUnderWay underWay(e);
     Registers r = registers;
     runLoop(r, false);
     throw EmulationFault("the processor left the program at " + formatFarAddress({r.cs, r.ip}));
@@ -535,7 +529,7 @@ void Cpu::call(FarAddress at, Registers& registers) {
     r.flags = static_cast<std::uint16_t>(r.flags & ~(interruptFlag | trapFlag));
     r.cs = at.segment;
     r.ip = at.offset;
-    LoopUnderWay underWay(e, pc_, e.uc);
+    Engine::LoopUnderWay underWay(e);
     runLoop(r, true);
     r.carry = (r.flags & carryFlag) != 0;
     r.zero = (r.flags & zeroFlag) != 0;
