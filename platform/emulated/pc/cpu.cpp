@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -138,6 +139,7 @@ struct Cpu::Engine {
 
     // What stopped the processor, set by the hooks.
     Stop stop = Stop::none;
+    std::optional<std::uint32_t> stoppedBeforeBlock;  // the linear address of that block
     int interruptNumber = 0;
 
     int depth = 0;       // processor loops under way, one per host call into real code
@@ -171,9 +173,14 @@ struct Cpu::Engine {
         uc_emu_stop(engine);
     }
 
-    static void onBlock(uc_engine* engine, std::uint64_t, std::uint32_t, void* self) {
+    // A block whose hook stops the processor does not run, and Unicorn 2.0.1
+    // leaves IP where it last wrote it back, an earlier place: the processor
+    // must go on at the block (stoppedBeforeBlock), or it skips instructions.
+    static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t, void* self) {
         auto& e = *static_cast<Engine*>(self);
-        if (e.pacer->pollDue()) uc_emu_stop(engine);
+        if (!e.pacer->pollDue()) return;
+        e.stoppedBeforeBlock = static_cast<std::uint32_t>(address);
+        uc_emu_stop(engine);
     }
 
     static void onInterrupt(uc_engine* engine, std::uint32_t number, void* self) {
@@ -287,11 +294,14 @@ struct Cpu::Engine {
     void execute(Registers& r, Statistics& statistics) {
         writeRegisters(r);
         stop = Stop::none;
+        stoppedBeforeBlock.reset();
         pacer->beginExecuting();
         uc_err error = uc_emu_start(uc, std::uint64_t{r.cs} * 16 + r.ip, neverReached, 0, 0);
         pacer->endExecuting();
         ++statistics.stops;
         readRegisters(r);
+        if (stoppedBeforeBlock && stop == Stop::none)
+            r.ip = static_cast<std::uint16_t>(*stoppedBeforeBlock - std::uint32_t{r.cs} * 16);
         pc.memory.damageBothScreens();
         if (error == UC_ERR_INSN_INVALID) {
             // Unicorn stops instead of raising INT 6; the return address is the

@@ -100,10 +100,9 @@ TEST_F(Tools, AProgramInCRunsItsLibraryOnTheServices) {
     EXPECT_EQ(m.rowText(2, 15), "typed: hi there");
 }
 
-// Disabled while the processor's stops for the host can corrupt a running
-// program: with them, this program stops on an invalid instruction in about
-// half of the runs; with no stops in its blocks, never.
-TEST_F(Tools, DISABLED_AProgramInCThatComputesIsNotDisturbedByTheHostsStops) {
+// The processor stops for the host many times while this program runs; it
+// must go on each time exactly where it stopped.
+TEST_F(Tools, AProgramInCThatComputesIsNotDisturbedByTheHostsStops) {
     EXPECT_EQ(run("cstress.com"), 0);
     EXPECT_EQ(m.rowText(0, 11), "total 49890");
 }
