@@ -73,6 +73,10 @@ struct HostCallReturned {};
 // block hook sees the request: Unicorn 2.0.1 stopped from another thread
 // (uc_emu_stop) can stop in the middle of a block after a store and then goes
 // on from the block's start, so the block's instructions run twice.
+//
+// Stopped from a block hook, Unicorn 2.0.1 leaves IP where it last wrote it,
+// which for a block entered by a chained jump is the start of an earlier block:
+// the stop's IP comes from the block's own address instead (Engine::onBlock).
 class Pacer {
   public:
     Pacer() : thread_([this] { run(); }) {}
@@ -95,6 +99,7 @@ class Pacer {
         }
     }
     void endExecuting() { executing_ = false; }
+    void askPoll() { pollDue_ = true; }
     bool takePoll() { return pollDue_.exchange(false); }
     bool pollDue() const { return pollDue_; }
 
@@ -126,7 +131,7 @@ class Pacer {
 }  // namespace
 
 struct Cpu::Engine {
-    enum class Stop { none, arrived, outside, interrupt };
+    enum class Stop { none, arrived, outside, interrupt, poll };
 
     Pc& pc;
     uc_engine* uc = nullptr;
@@ -139,6 +144,8 @@ struct Cpu::Engine {
     // What stopped the processor, set by the hooks.
     Stop stop = Stop::none;
     int interruptNumber = 0;
+    std::uint32_t pollBlock = 0;  // the linear address of the block a poll stopped at
+    int blocksBeforePoll = 0;     // a poll asked for at a later block (Cpu::pollAtBlock)
 
     int depth = 0;       // processor loops under way, one per host call into real code
     Registers live;      // the registers at the last stop
@@ -171,9 +178,13 @@ struct Cpu::Engine {
         uc_emu_stop(engine);
     }
 
-    static void onBlock(uc_engine* engine, std::uint64_t, std::uint32_t, void* self) {
+    static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t, void* self) {
         auto& e = *static_cast<Engine*>(self);
-        if (e.pacer->pollDue()) uc_emu_stop(engine);
+        if (e.blocksBeforePoll > 0 && --e.blocksBeforePoll == 0) e.pacer->askPoll();
+        if (!e.pacer->pollDue()) return;
+        e.stop = Stop::poll;
+        e.pollBlock = static_cast<std::uint32_t>(address);
+        uc_emu_stop(engine);
     }
 
     static void onInterrupt(uc_engine* engine, std::uint32_t number, void* self) {
@@ -310,6 +321,10 @@ struct Cpu::Engine {
                                      ", outside the PC's memory");
             case Stop::interrupt:
                 takeInterrupt(r, interruptNumber);
+                return;
+            case Stop::poll:
+                // Nothing of the block has run; the IP read back may be an earlier block's.
+                r.ip = static_cast<std::uint16_t>(pollBlock - std::uint32_t{r.cs} * 16);
                 return;
             case Stop::none:
                 break;
@@ -471,6 +486,10 @@ bool Cpu::running() const {
 
 void Cpu::forgetCode(std::uint32_t linear, std::uint32_t size) {
     if (engine_) engine_->forgetCode(linear, size);
+}
+
+void Cpu::pollAtBlock(int blocks) {
+    engine().blocksBeforePoll = blocks;
 }
 
 // Runs a processor loop from r. Control that goes elsewhere in real code
