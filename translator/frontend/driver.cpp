@@ -116,6 +116,8 @@ int runShape(const std::vector<std::string>& params) {
             writeHelp();
             return 0;
         }
+        // "--help" and "--version" are taken before; no other word is an option.
+        if (first.starts_with("--")) refuseUsage("unknown option " + first);
         Options options;
         for (std::size_t i = 1; i < first.size(); ++i) {
             switch (upperOf(first[i])) {
@@ -137,6 +139,7 @@ int runShape(const std::vector<std::string>& params) {
             }
         }
         if (options.print) {
+            if (count < 2) refuseUsage("with options " + first + " give a source name");
             translateSource(param(2).c_str(), output);
             writeToPrinter(output);
             listToPrinter(options);
@@ -178,6 +181,9 @@ int runShape(const std::vector<std::string>& params) {
         writeSummary(param(1), param(2) + " <-- File pozzo ");
     } else if (count == 0) {
         writeBanner();
+    } else {
+        refuseUsage("without options give a source name and at most one output file name (" +
+                    std::to_string(count) + " given)");
     }
     return 0;
 }

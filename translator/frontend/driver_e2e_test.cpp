@@ -6,8 +6,11 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include "robot_tools/version.h"
 #include "tests/support/run_program.h"
@@ -83,12 +86,21 @@ TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndSayWhyOnStandardError) {
         {{"-v"},
          "pelorin: with options -v give a source name and at most two file names (0 given)"},
         {{"-v", "demo.src", "a", "b", "c"},
-         "pelorin: with options -v give a source name and at most two file names (4 given)"}};
+         "pelorin: with options -v give a source name and at most two file names (4 given)"},
+        {{"--bogus"}, "pelorin: unknown option --bogus"},
+        {{"--", "demo.src", "b"}, "pelorin: unknown option --"},
+        {{"demo.src", "b", "c"},
+         "pelorin: without options give a source name and at most one output file name (3 "
+         "given)"},
+        {{"a", "b", "c", "d", "e"},
+         "pelorin: without options give a source name and at most one output file name (5 "
+         "given)"}};
     for (const auto& [args, why] : shapes) {
         auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.standardOutput, "\n") << args[0];
         EXPECT_EQ(r.standardError, why + usage) << args[0];
+        EXPECT_FALSE(dir.exists("b")) << args[0];
     }
 }
 
@@ -100,13 +112,6 @@ TEST_F(PelorinRun, LongOptionsForHelpAndVersion) {
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.standardOutput, std::string("pelorin ") + robot_tools::version + "\n");
     EXPECT_EQ(version.standardError, "");
-}
-
-TEST_F(PelorinRun, ThreePlainParametersDoNothing) {
-    auto r = run({"demo.src", "b", "c"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.output, "\n");
-    EXPECT_FALSE(dir.exists("b"));
 }
 
 TEST_F(PelorinRun, TranslationToTheScreen) {
@@ -124,6 +129,19 @@ TEST_F(PelorinRun, TranslationToAFile) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(dir.read("demo.out"), minimalTranslation("demo.src"));
     EXPECT_EQ(r.output, "\n" + summary("demo.src", "demo.out <-- File pozzo "));
+}
+
+TEST_F(PelorinRun, AnOutputNameThatLeadsToAPipeIsWrittenDirectly) {
+    for (std::string name : {"/dev/stdout", "/dev/fd/1"}) {
+        auto r = runProgram(
+            "/bin/sh",
+            {"-c", "{ " + std::string(PELORIN_BIN) + " demo.src " + name + "; echo $?; } | cat"},
+            dir.path(), kFixedClock);
+        EXPECT_EQ(r.standardError, "") << name;
+        EXPECT_EQ(r.standardOutput, minimalTranslation("demo.src") + "\n" +
+                                        summary("demo.src", name + " <-- File pozzo ") + "0\n")
+            << name;
+    }
 }
 
 TEST_F(PelorinRun, OptionsWithoutTablesFileAppendListingsToTheOutput) {
@@ -175,8 +193,9 @@ TEST_F(PelorinRun, PrinterWithoutSourceNameFails) {
     auto env = kFixedClock;
     env["DOS_PRN"] = dir.file("printer.out");
     auto r = run({"-p"}, env);
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.output.find("Runtime error "), std::string::npos);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.standardError.starts_with("pelorin: with options -p give a source name\n"))
+        << r.standardError;
     EXPECT_FALSE(dir.exists("printer.out"));
 }
 
@@ -368,6 +387,49 @@ TEST_F(PelorinRun, CtrlCWhileWritingLeavesTheEarlierTranslationWhole) {
     EXPECT_EQ(WEXITSTATUS(status), 255);
     EXPECT_EQ(dir.read("long.kvl"), "the earlier translation");
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "long.kvl", "long.src"}));
+}
+
+// Whether process `pid` waits in its open of a FIFO for the other end.
+bool waitsForTheOtherEndOfAFifo(pid_t pid) {
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    std::string where;
+    std::getline(wchan, where);
+    return where == "wait_for_partner";
+}
+
+TEST_F(PelorinRun, CtrlCWhileWaitingForTheReaderOfAFifoEndsTheRunWithExitCode255) {
+    const std::string fifo = dir.file("out.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
+        execl(PELORIN_BIN, PELORIN_BIN, "demo.src", "out.fifo", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    ASSERT_GE(ended, 0);
+    pollfd exit{ended, POLLIN, 0};
+    bool waiting = false;
+    for (int tries = 0; tries < 1000 && !waiting; ++tries) {  // 10 s at most
+        waiting = waitsForTheOtherEndOfAFifo(child);
+        if (!waiting && poll(&exit, 1, 10) > 0) break;
+    }
+    EXPECT_TRUE(waiting);
+    kill(child, SIGINT);
+    const bool endedAtOnce = poll(&exit, 1, 10000) > 0;
+    // A run that did not end waits on: a reader sets it free.
+    const int reader = endedAtOnce ? -1 : open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (reader >= 0) close(reader);
+    close(ended);
+    EXPECT_TRUE(endedAtOnce) << "Ctrl-C did not end the wait for the FIFO's reader";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "out.fifo"}));
 }
 
 }  // namespace

@@ -43,15 +43,19 @@ OutputFile::OutputFile(const Text& dosName, Mode mode) : name_(dosName) {
     if (mode == Mode::replace && !platform::isConsoleName(dosName) &&
         !platform::isPrinterName(dosName)) {
         replacing_ = std::make_unique<platform::ReplacingFile>(dosName);
-        // A Ctrl-C between the temporary file's creation and its note would
-        // leave the file behind: it waits until the handler can find the file.
-        sigset_t ctrlBreak, before;
-        sigemptyset(&ctrlBreak);
-        sigaddset(&ctrlBreak, SIGINT);
-        sigprocmask(SIG_BLOCK, &ctrlBreak, &before);
-        const platform::FileError error = replacing_->create();
-        if (!error.failed()) notePending(replacing_->temporary());
-        sigprocmask(SIG_SETMASK, &before, nullptr);
+        // A FIFO is opened here and waits for its reader: Ctrl-C still ends it.
+        platform::FileError error = replacing_->openTarget();
+        if (!error.failed() && !replacing_->isOpen()) {
+            // A Ctrl-C between the temporary file's creation and its note would
+            // leave the file behind: it waits until the handler can find the file.
+            sigset_t ctrlBreak, before;
+            sigemptyset(&ctrlBreak);
+            sigaddset(&ctrlBreak, SIGINT);
+            sigprocmask(SIG_BLOCK, &ctrlBreak, &before);
+            error = replacing_->createTemporary();
+            if (!error.failed()) notePending(replacing_->temporary());
+            sigprocmask(SIG_SETMASK, &before, nullptr);
+        }
         if (error.failed()) ioError(error.dos, "cannot open", dosName);
         return;
     }

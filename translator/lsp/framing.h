@@ -19,12 +19,17 @@ class MessageReader {
         Kind kind = Kind::none;
         std::string body;  // message: the JSON text; fault: what was wrong
     };
-    // The next message, a fault (a header block without a usable length, which
-    // is dropped so that reading goes on after it), or none until more comes.
+    // The next message, a fault, or none until more comes. A header block
+    // without a usable length is a fault: it is dropped with what follows it
+    // (its body) up to the next Content-Length field, where reading goes on.
     Next next();
 
   private:
+    // Drops bytes up to the next Content-Length field; false until one comes.
+    bool resynchronise();
+
     std::string buffer_;
+    bool lost_ = false;  // after a fault, until the next Content-Length field
 };
 
 // The body with its header, ready to send.

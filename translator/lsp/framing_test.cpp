@@ -42,6 +42,31 @@ TEST(Framing, AHeaderWithoutAUsableLengthIsAFaultAndReadingGoesOn) {
     }
 }
 
+TEST(Framing, TheBodyOfAHeaderWithoutALengthIsLostWithItAndReadingGoesOnAtTheNextHeader) {
+    // A field name in the lost body is no header: no colon follows it.
+    for (std::string lost : {"X-Other: 1\r\n\r\n{\"id\":90,\"method\":\"shutdown\"}",
+                             "Content-Length: seven\r\n\r\n{\"a\":\"Content-Length\"}",
+                             "no colon\r\n\r\n{\"a\":\"content-length\", \"b\":1}"}) {
+        for (std::string next :
+             {frameMessage("{\"b\":2}"),
+              std::string("Content-Type: x\r\ncontent-length: 7\r\n\r\n{\"b\":2}")}) {
+            const std::string stream = lost + next + frameMessage("{}");
+            for (std::size_t piece : {std::size_t{1}, std::size_t{3}, stream.size()}) {
+                MessageReader reader;
+                std::vector<std::string> got;
+                for (std::size_t at = 0; at < stream.size(); at += piece) {
+                    reader.feed(std::string_view(stream).substr(at, piece));
+                    for (auto n = reader.next(); n.kind != Kind::none; n = reader.next()) {
+                        got.push_back(n.kind == Kind::fault ? "fault" : n.body);
+                    }
+                }
+                EXPECT_EQ(got, (std::vector<std::string>{"fault", "{\"b\":2}", "{}"}))
+                    << lost << next << " in pieces of " << piece;
+            }
+        }
+    }
+}
+
 TEST(Framing, AFrameCarriesItsLengthInBytes) {
     EXPECT_EQ(frameMessage("{\"\xC3\xA8\":1}"), "Content-Length: 8\r\n\r\n{\"\xC3\xA8\":1}");
 }

@@ -21,6 +21,30 @@ TEST(PelorinLspProgram, VersionNamesTheProgram) {
     EXPECT_EQ(run.standardOutput, std::string("pelorin-lsp ") + robot_tools::version + "\n");
 }
 
+TEST(PelorinLspProgram, ABadOptionIsNamedAndValuesOutOfRangeAreRefused) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--debounce-ms", "abc"}, "--debounce-ms needs a whole number from 0 to 3600000, not abc"},
+        {{"--debounce-ms", "99999999999"},
+         "--debounce-ms needs a whole number from 0 to 3600000, not 99999999999"},
+        {{"--debounce-ms", "10", "--time-limit-ms"},
+         "--time-limit-ms needs a whole number from 1 to 3600000"},
+        {{"--time-limit-ms", "0"}, "--time-limit-ms needs a whole number from 1 to 3600000, not 0"},
+        {{"--memory-limit-mb", "-1"},
+         "--memory-limit-mb needs a whole number from 0 to 1048576, not -1"},
+        {{"--memory-limit-mb", "99999999999999999999"},
+         "--memory-limit-mb needs a whole number from 0 to 1048576, not 99999999999999999999"},
+    };
+    TempDir dir;
+    for (const auto& [args, why] : cases) {
+        const auto run = runProgram(PELORIN_LSP_BIN, args, dir.path());
+        EXPECT_EQ(run.exitCode, 2) << why;
+        EXPECT_EQ(run.standardOutput, "") << why;
+        EXPECT_TRUE(run.standardError.starts_with("pelorin-lsp: " + why + "\nusage: "))
+            << run.standardError;
+    }
+}
+
 TEST(PelorinLspProgram, NeovimShowsItsDiagnosticsHoverAndSymbols) {
     TempDir dir;
     dir.write("arm.src",

@@ -32,11 +32,35 @@ const char kUsage[] =
     "       pelorin-lsp --version\n"
     "Speaks the Language Server Protocol on standard input and output.\n";
 
-bool numberOption(int argc, char** argv, int& i, std::string_view name, long& value) {
-    if (argv[i] != name || i + 1 >= argc) return false;
+struct NumberOption {
+    std::string_view name;
+    long least, most;
+};
+
+constexpr NumberOption kDebounce{"--debounce-ms", 0, 3'600'000};
+constexpr NumberOption kTimeLimit{"--time-limit-ms", 1, 3'600'000};
+constexpr NumberOption kMemoryLimit{"--memory-limit-mb", 0, 1'048'576};
+
+[[noreturn]] void refuse(const std::string& why) {
+    std::fprintf(stderr, "pelorin-lsp: %s\n%s", why.c_str(), kUsage);
+    std::exit(2);
+}
+
+// The value after option `option` (at argv[i], which it names), within its range.
+long numberOption(int argc, char** argv, int& i, const NumberOption& option) {
+    const std::string name(option.name);
+    const std::string range = " needs a whole number from " + std::to_string(option.least) +
+                              " to " + std::to_string(option.most);
+    if (i + 1 >= argc) refuse(name + range);
+    const char* text = argv[++i];
     char* end = nullptr;
-    value = std::strtol(argv[++i], &end, 10);
-    return end != nullptr && *end == '\0' && value >= 0;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || value < option.least ||
+        value > option.most) {
+        refuse(name + range + ", not " + text);
+    }
+    return value;
 }
 
 }  // namespace
@@ -45,22 +69,21 @@ int main(int argc, char** argv) {
     ServerOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        long value = 0;
         if (arg == "--version") {
             std::printf("pelorin-lsp %s\n", robot_tools::version);
             return std::fflush(stdout) == 0 ? 0 : 1;
         } else if (arg == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
-        } else if (numberOption(argc, argv, i, "--debounce-ms", value)) {
-            options.debounceMs = static_cast<int>(value);
-        } else if (numberOption(argc, argv, i, "--time-limit-ms", value)) {
-            options.limits.timeLimitMs = static_cast<int>(value);
-        } else if (numberOption(argc, argv, i, "--memory-limit-mb", value)) {
-            options.limits.memoryLimitMb = static_cast<std::size_t>(value);
+        } else if (arg == kDebounce.name) {
+            options.debounceMs = static_cast<int>(numberOption(argc, argv, i, kDebounce));
+        } else if (arg == kTimeLimit.name) {
+            options.limits.timeLimitMs = static_cast<int>(numberOption(argc, argv, i, kTimeLimit));
+        } else if (arg == kMemoryLimit.name) {
+            options.limits.memoryLimitMb =
+                static_cast<std::size_t>(numberOption(argc, argv, i, kMemoryLimit));
         } else {
-            std::fprintf(stderr, "pelorin-lsp: unknown option %s\n%s", argv[i], kUsage);
-            return 2;
+            refuse("unknown option " + std::string(arg));
         }
     }
     // A client that goes away mid-answer ends the server through the failed write.

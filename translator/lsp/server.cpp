@@ -1,5 +1,7 @@
 #include "translator/lsp/server.h"
 
+#include <exception>
+
 #include "robot_tools/version.h"
 #include "translator/frontend/scanner.h"
 
@@ -21,18 +23,29 @@ struct BadParams {
 
 struct UnknownMethod {};
 
-// A file: URI as the path the translator names its source by.
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// A file: URI as the path the translator names its source by. A '%' that is
+// not followed by two hexadecimal digits makes it no URI at all.
 Text sourceNameOf(const std::string& uri) {
     constexpr std::string_view kFile = "file://";
     if (uri.rfind(kFile, 0) != 0) return cp437Of(uri);
     std::string path;
     for (std::size_t i = kFile.size(); i < uri.size(); ++i) {
-        if (uri[i] == '%' && i + 2 < uri.size()) {
-            path.push_back(static_cast<char>(std::stoi(uri.substr(i + 1, 2), nullptr, 16)));
-            i += 2;
-        } else {
+        if (uri[i] != '%') {
             path.push_back(uri[i]);
+            continue;
         }
+        const int high = i + 1 < uri.size() ? hexDigit(uri[i + 1]) : -1;
+        const int low = i + 2 < uri.size() ? hexDigit(uri[i + 2]) : -1;
+        if (high < 0 || low < 0) throw BadParams{"Bad escape in the file URI: " + uri};
+        path.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
     }
     return cp437Of(path);
 }
@@ -141,6 +154,10 @@ std::vector<json> LanguageServer::handle(const json& message, Clock::time_point 
     } catch (const json::exception& e) {
         pendingOut_.clear();
         out.push_back(errorAnswer(id, kInvalidParams, std::string("Invalid params: ") + e.what()));
+    } catch (const std::exception& e) {
+        // Whatever else went wrong ends this request only, never the server.
+        pendingOut_.clear();
+        out.push_back(errorAnswer(id, kInternalError, std::string("Internal error: ") + e.what()));
     }
     return out;
 }
@@ -186,13 +203,16 @@ void LanguageServer::notification(const std::string& method, const json& params,
         if (method == "textDocument/didOpen") {
             const json& item = params.at("textDocument");
             const std::string uri = item.at("uri").get<std::string>();
+            // A URI that names no file opens no document.
+            Text sourceName = sourceNameOf(uri);
+            const std::string text = item.at("text").get<std::string>();
             Document& document = documents_[uri];
             document.uri = uri;
-            document.sourceName = sourceNameOf(uri);
+            document.sourceName = std::move(sourceName);
             document.latest.reset();
             document.lastCompleted.reset();
             // Opening is no typing: the first diagnostics come at once.
-            changed(document, item.at("text").get<std::string>(), now);
+            changed(document, text, now);
             out.push_back(translate(document));
         } else if (method == "textDocument/didChange") {
             Document& document = documentOf(params);
@@ -212,6 +232,7 @@ void LanguageServer::notification(const std::string& method, const json& params,
     } catch (const json::exception&) {
         // A notification has no answer to carry an error: the message is dropped.
     } catch (const BadParams&) {
+    } catch (const std::exception&) {
     }
 }
 

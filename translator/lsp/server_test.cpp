@@ -65,13 +65,13 @@ class ServerTest : public ::testing::Test {
         notify("initialized", json::object());
     }
     // Opens the document; answers the diagnostics the first translation publishes.
-    json open(const std::string& text) {
+    json open(const std::string& text, const std::string& uri = kUri) {
         const json message = {
             {"jsonrpc", "2.0"},
             {"method", "textDocument/didOpen"},
             {"params",
              {{"textDocument",
-               {{"uri", kUri}, {"languageId", "pelorin"}, {"version", 1}, {"text", text}}}}}};
+               {{"uri", uri}, {"languageId", "pelorin"}, {"version", 1}, {"text", text}}}}}};
         return published(session.receive(frameMessage(message.dump())));
     }
     static json published(const std::string& bytes) {
@@ -267,6 +267,40 @@ TEST_F(ServerTest, NoTranslationHarmsTheServer) {
     ASSERT_EQ(tooDeep.size(), 1u) << tooDeep;
     EXPECT_EQ(tooDeep[0]["message"], "Runtime error 202: stack overflow");
     EXPECT_EQ(open("DEMO:\r\nGRASP;\r\n#"), json::array());
+}
+
+// Faults found in review: each shows a message that stops the server from
+// answering what comes after it.
+TEST_F(ServerTest, AFileUriWithABadPercentEscapeDoesNotEndTheServer) {
+    start();
+    const json message = {{"jsonrpc", "2.0"},
+                          {"method", "textDocument/didOpen"},
+                          {"params",
+                           {{"textDocument",
+                             {{"uri", "file:///work/a%zz.src"},
+                              {"languageId", "pelorin"},
+                              {"version", 1},
+                              {"text", "DEMO:\r\nGRASP;\r\n#"}}}}}};
+    EXPECT_NO_THROW(session.receive(frameMessage(message.dump())));
+    EXPECT_EQ(request("shutdown", nullptr)["id"], lastId);
+}
+
+TEST_F(ServerTest, AFileUriThatNamesNoPathOpensNoDocument) {
+    start();
+    for (const std::string uri : {"file:///a%zz.src", "file:///a%4", "file:///a%", "file:///%-1"}) {
+        EXPECT_EQ(open("DEMO:\r\n#", uri), nullptr) << uri;
+        const json answer =
+            request("textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}});
+        EXPECT_EQ(answer["error"]["code"], kInvalidParams) << uri;
+    }
+    EXPECT_EQ(open("DEMO:\r\n#", "file:///work/a%20b%2Esrc"), json::array());
+}
+
+TEST_F(ServerTest, AHeaderWithoutContentLengthLosesOnlyItsOwnMessage) {
+    start();
+    sendRaw("X-Other: 1\r\n\r\n{\"jsonrpc\": \"2.0\", \"id\": 90, \"method\": \"shutdown\"}");
+    const json answer = request("shutdown", nullptr);
+    EXPECT_EQ(answer["id"], lastId) << answer.dump();
 }
 
 }  // namespace

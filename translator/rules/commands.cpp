@@ -103,28 +103,42 @@ std::string_view readWaitValue() {
 void r_Command(CharList& target) {
     Scanner& s = scanner();
     target.moveToEnd();
-    if (symbolIs("GRASP")) {
-        r_Grasp(target);
-    } else if (symbolIs("RELEASE")) {
-        r_release(target);
-    } else if (symbolIs("MOVETO")) {
-        r_Moveto(target);
-    } else if (symbolIs("DMOVETO")) {
-        r_DMoveto(target);
-    } else if (symbolIs("GOTO")) {
-        r_Goto(target);
-    } else if (symbolIs("DELAY")) {
-        Delay(target);
-    } else if (symbolIs("SETPORT")) {
-        SetPort(target);
-    } else if (symbolIs("WAITPORT")) {
-        r_WaitPort(target);
-    } else if (symbolIs("!")) {
-        r_commento(target);
-    } else if (symbolIs("LINEAR")) {
-        Linear(target);
-    } else if (symbolIs("SPEED")) {
-        Speed(target);
+    switch (s.symbolNumber()) {
+        case wordNumber("GRASP"):
+            r_Grasp(target);
+            break;
+        case wordNumber("RELEASE"):
+            r_release(target);
+            break;
+        case wordNumber("MOVETO"):
+            r_Moveto(target);
+            break;
+        case wordNumber("DMOVETO"):
+            r_DMoveto(target);
+            break;
+        case wordNumber("GOTO"):
+            r_Goto(target);
+            break;
+        case wordNumber("DELAY"):
+            Delay(target);
+            break;
+        case wordNumber("SETPORT"):
+            SetPort(target);
+            break;
+        case wordNumber("WAITPORT"):
+            r_WaitPort(target);
+            break;
+        case wordNumber("!"):
+            r_commento(target);
+            break;
+        case wordNumber("LINEAR"):
+            Linear(target);
+            break;
+        case wordNumber("SPEED"):
+            Speed(target);
+            break;
+        default:
+            break;
     }
     target.moveToEnd();
     s.peekSymbol();

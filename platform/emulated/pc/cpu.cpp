@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -73,10 +74,6 @@ struct HostCallReturned {};
 // block hook sees the request: Unicorn 2.0.1 stopped from another thread
 // (uc_emu_stop) can stop in the middle of a block after a store and then goes
 // on from the block's start, so the block's instructions run twice.
-//
-// Stopped from a block hook, Unicorn 2.0.1 leaves IP where it last wrote it,
-// which for a block entered by a chained jump is the start of an earlier block:
-// the stop's IP comes from the block's own address instead (Engine::onBlock).
 class Pacer {
   public:
     Pacer() : thread_([this] { run(); }) {}
@@ -131,7 +128,7 @@ class Pacer {
 }  // namespace
 
 struct Cpu::Engine {
-    enum class Stop { none, arrived, outside, interrupt, poll };
+    enum class Stop { none, arrived, outside, interrupt };
 
     Pc& pc;
     uc_engine* uc = nullptr;
@@ -143,9 +140,9 @@ struct Cpu::Engine {
 
     // What stopped the processor, set by the hooks.
     Stop stop = Stop::none;
+    std::optional<std::uint32_t> stoppedBeforeBlock;  // the linear address of that block
     int interruptNumber = 0;
-    std::uint32_t pollBlock = 0;  // the linear address of the block a poll stopped at
-    int blocksBeforePoll = 0;     // a poll asked for at a later block (Cpu::pollAtBlock)
+    int blocksBeforePoll = 0;  // a poll asked for at a later block (Cpu::pollAtBlock)
 
     int depth = 0;       // processor loops under way, one per host call into real code
     Registers live;      // the registers at the last stop
@@ -178,12 +175,14 @@ struct Cpu::Engine {
         uc_emu_stop(engine);
     }
 
+    // A block whose hook stops the processor does not run, and Unicorn 2.0.1
+    // leaves IP where it last wrote it back, an earlier place: the processor
+    // must go on at the block (stoppedBeforeBlock), or it skips instructions.
     static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t, void* self) {
         auto& e = *static_cast<Engine*>(self);
         if (e.blocksBeforePoll > 0 && --e.blocksBeforePoll == 0) e.pacer->askPoll();
         if (!e.pacer->pollDue()) return;
-        e.stop = Stop::poll;
-        e.pollBlock = static_cast<std::uint32_t>(address);
+        e.stoppedBeforeBlock = static_cast<std::uint32_t>(address);
         uc_emu_stop(engine);
     }
 
@@ -298,11 +297,14 @@ struct Cpu::Engine {
     void execute(Registers& r, Statistics& statistics) {
         writeRegisters(r);
         stop = Stop::none;
+        stoppedBeforeBlock.reset();
         pacer->beginExecuting();
         uc_err error = uc_emu_start(uc, std::uint64_t{r.cs} * 16 + r.ip, neverReached, 0, 0);
         pacer->endExecuting();
         ++statistics.stops;
         readRegisters(r);
+        if (stoppedBeforeBlock && stop == Stop::none)
+            r.ip = static_cast<std::uint16_t>(*stoppedBeforeBlock - std::uint32_t{r.cs} * 16);
         pc.memory.damageBothScreens();
         if (error == UC_ERR_INSN_INVALID) {
             // Unicorn stops instead of raising INT 6; the return address is the
@@ -321,10 +323,6 @@ struct Cpu::Engine {
                                      ", outside the PC's memory");
             case Stop::interrupt:
                 takeInterrupt(r, interruptNumber);
-                return;
-            case Stop::poll:
-                // Nothing of the block has run; the IP read back may be an earlier block's.
-                r.ip = static_cast<std::uint16_t>(pollBlock - std::uint32_t{r.cs} * 16);
                 return;
             case Stop::none:
                 break;

@@ -93,6 +93,12 @@ void removeLeftovers(const std::string& target) {
     closedir(listing);
 }
 
+// What is written where it is, never replaced: it is no file of a folder.
+bool isDevice(const struct stat& info) {
+    return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) || S_ISCHR(info.st_mode) ||
+           S_ISBLK(info.st_mode);
+}
+
 FileError hostFailure(FileOperation operation, const std::string& path, int hostErrno = errno) {
     return fileErrorFromErrno(hostErrno, operation, path);
 }
@@ -106,29 +112,49 @@ ReplacingFile::~ReplacingFile() {
 }
 
 FileError ReplacingFile::create() {
+    if (FileError error = openTarget(); error.failed()) return error;
+    return createTemporary();
+}
+
+FileError ReplacingFile::openTarget() {
     discard();
+    target_.clear();
+    replaces_ = false;
     std::string path = findDosName(dosName_);
     if (path.empty()) return {kDosFileNotFound, ENOENT};
+    // What the name itself leads to, through every link, decides first: the
+    // links of /dev/fd and /proc name a pipe or a socket by no path at all.
+    struct stat named {};
+    const bool exists = stat(path.c_str(), &named) == 0;
+    if (exists && isDevice(named)) return openDirectly(path);
     if (int failed = followLinks(path, target_))
         return hostFailure(FileOperation::open, path, failed);
 
     struct stat info {};
-    bool replacing = stat(target_.c_str(), &info) == 0;
-    if (replacing && S_ISDIR(info.st_mode))
-        return hostFailure(FileOperation::open, target_, EISDIR);
-    if (replacing && readOnly(target_, info))
-        return hostFailure(FileOperation::open, target_, EACCES);
-    if (replacing && !S_ISREG(info.st_mode)) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd_ < 0) return hostFailure(FileOperation::open, target_);
-        return {};
+    replaces_ = stat(target_.c_str(), &info) == 0;
+    if (exists && (!replaces_ || info.st_dev != named.st_dev || info.st_ino != named.st_ino)) {
+        // The links, read by hand, lead elsewhere than the name does: only the
+        // name reaches the file.
+        replaces_ = false;
+        return openDirectly(path);
     }
+    if (replaces_ && S_ISDIR(info.st_mode))
+        return hostFailure(FileOperation::open, target_, EISDIR);
+    if (replaces_ && readOnly(target_, info))
+        return hostFailure(FileOperation::open, target_, EACCES);
+    if (replaces_ && !S_ISREG(info.st_mode)) return openDirectly(target_);
+    mode_ = info.st_mode & 07777;
 
     std::string folder = folderOf(target_);
     struct stat folderInfo {};
     if (stat(folder.c_str(), &folderInfo) != 0) return hostFailure(FileOperation::open, target_);
     if (readOnly(folder, folderInfo)) return hostFailure(FileOperation::open, target_, EACCES);
+    return {};
+}
 
+FileError ReplacingFile::createTemporary() {
+    if (fd_ >= 0) return {};  // a device, opened by openTarget()
+    if (target_.empty()) return {kDosInvalidHandle, EBADF};
     removeLeftovers(target_);
     std::string temporary = temporaryName(target_, getpid());
     unlink(temporary.c_str());
@@ -138,7 +164,16 @@ FileError ReplacingFile::create() {
     if (fd_ < 0) return hostFailure(FileOperation::open, target_);
     temporary_ = temporary;
     // The replaced file's permissions carry over to its successor.
-    if (replacing) (void)fchmod(fd_, info.st_mode & 07777);
+    if (replaces_) (void)fchmod(fd_, mode_);
+    return {};
+}
+
+FileError ReplacingFile::openDirectly(const std::string& path) {
+    target_ = path;
+    do {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    } while (fd_ < 0 && errno == EINTR);
+    if (fd_ < 0) return hostFailure(FileOperation::open, path);
     return {};
 }
 

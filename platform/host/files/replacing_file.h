@@ -13,8 +13,9 @@
 //   read-only folder.
 // - A temporary file left by an earlier run that no longer runs (killed
 //   between writing and renaming) is removed by create().
-// - A device or pipe of that name is written directly. The DOS devices CON
-//   and PRN are not files: open them with DosFile (dos_file.h).
+// - A device, pipe or socket of that name (also through links, such as
+//   /dev/stdout) is written directly. The DOS devices CON and PRN are not
+//   files: open them with DosFile (dos_file.h).
 
 #include <sys/types.h>
 
@@ -32,7 +33,15 @@ class ReplacingFile {
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
+    // openTarget() and then createTemporary().
     FileError create();
+    // Finds the file and checks that it can be replaced. A device or pipe is
+    // opened here, directly, and is then ready to write: for a FIFO this open
+    // waits until a reader comes.
+    FileError openTarget();
+    // Creates the temporary file that commit() puts in place (nothing for a
+    // device that openTarget() opened).
+    FileError createTemporary();
     FileError write(std::string_view bytes);
     // Flushes the file and puts it in place. Does nothing when never created.
     FileError commit();
@@ -47,10 +56,14 @@ class ReplacingFile {
     const std::string& temporary() const { return temporary_; }
 
   private:
+    FileError openDirectly(const std::string& path);
+
     std::string dosName_;
     std::string target_;
     std::string temporary_;  // empty when writing a device directly
     int fd_ = -1;
+    bool replaces_ = false;  // a file of that name exists and is replaced
+    mode_t mode_ = 0;        // its permissions, for its successor
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/host/files/replacing_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -130,6 +131,43 @@ TEST_F(ReplacingFileTest, KeepsPermissionsOfTheReplacedFile) {
     ASSERT_FALSE(replace("rvars.dat", "new").failed());
     EXPECT_EQ(fs::status(path("rvars.dat")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(ReplacingFileTest, WhatLeadsToAPipeOrADeviceIsWrittenDirectly) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(fcntl(ends[0], F_SETFL, O_NONBLOCK), 0);
+    const std::string pipeName = "/dev/fd/" + std::to_string(ends[1]);
+    fs::create_symlink(pipeName, dir_ / "pipe.lnk");
+    fs::create_symlink("/dev/null", dir_ / "null.lnk");
+    ASSERT_EQ(mkfifo(path("out.fifo").c_str(), 0600), 0);
+    const int fifo = open(path("out.fifo").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    const struct {
+        std::string name;
+        int reader;  // where the bytes come out, if anywhere
+    } cases[] = {
+        {pipeName, ends[0]},         {"/proc/self/fd/" + std::to_string(ends[1]), ends[0]},
+        {path("pipe.lnk"), ends[0]}, {path("out.fifo"), fifo},
+        {path("null.lnk"), -1},
+    };
+    for (const auto& c : cases) {
+        ReplacingFile file(c.name);
+        ASSERT_FALSE(file.create().failed()) << c.name;
+        EXPECT_EQ(file.temporary(), "") << c.name;
+        ASSERT_FALSE(file.write("bytes").failed()) << c.name;
+        ASSERT_FALSE(file.commit().failed()) << c.name;
+        if (c.reader >= 0) {
+            char got[16];
+            EXPECT_EQ(read(c.reader, got, sizeof got), 5) << c.name;
+            EXPECT_EQ(std::string(got, 5), "bytes") << c.name;
+        }
+        EXPECT_EQ(entries(), 3u) << c.name;
+        EXPECT_TRUE(fs::is_symlink(dir_ / "pipe.lnk"));
+    }
+    close(fifo);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST_F(ReplacingFileTest, DosNamesAreFoundInAnyCase) {

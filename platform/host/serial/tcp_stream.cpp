@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -106,8 +107,17 @@ int connectOne(const addrinfo& address, std::chrono::milliseconds limit, int& fa
     }
     int done = connect(fd, address.ai_addr, address.ai_addrlen);
     if (done != 0 && errno == EINPROGRESS) {
-        pollfd watch{fd, POLLOUT, 0};
-        int ready = poll(&watch, 1, static_cast<int>(limit.count()));
+        // A signal that interrupts the wait leaves the connection under way:
+        // wait again for what is left of the limit.
+        auto deadline = std::chrono::steady_clock::now() + limit;
+        int ready = 0;
+        for (;;) {
+            auto rest = std::chrono::ceil<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd watch{fd, POLLOUT, 0};
+            ready = poll(&watch, 1, static_cast<int>(std::max<long long>(rest.count(), 0)));
+            if (ready >= 0 || errno != EINTR) break;
+        }
         int error = 0;
         socklen_t size = sizeof error;
         if (ready == 0) {

@@ -100,5 +100,12 @@ TEST_F(Tools, AProgramInCRunsItsLibraryOnTheServices) {
     EXPECT_EQ(m.rowText(2, 15), "typed: hi there");
 }
 
+// The processor stops for the host many times while this program runs; it
+// must go on each time exactly where it stopped.
+TEST_F(Tools, AProgramInCThatComputesIsNotDisturbedByTheHostsStops) {
+    EXPECT_EQ(run("cstress.com"), 0);
+    EXPECT_EQ(m.rowText(0, 11), "total 49890");
+}
+
 }  // namespace
 }  // namespace platform::dos
