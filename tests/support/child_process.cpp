@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+
+extern char** environ;
 
 namespace testsupport {
 namespace {
@@ -48,6 +51,21 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
     std::vector<char*> argv;
     for (const auto& word : options.command) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    // The environment is made before the fork: between fork and exec the
+    // child of a process with threads may only call what is safe in a
+    // signal handler.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        std::string_view text(*entry);
+        std::string_view name = text.substr(0, text.find('='));
+        bool replaced = false;
+        for (const auto& set : options.environment) replaced = replaced || set.first == name;
+        if (!replaced) variables.emplace_back(text);
+    }
+    for (const auto& [name, value] : options.environment) variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
 
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error(std::strerror(errno));
@@ -57,10 +75,8 @@ ChildProcess::ChildProcess(const ChildOptions& options) {
         dup2(out.write, STDOUT_FILENO);
         dup2(options.errorsPipe ? err.write : nothing, STDERR_FILENO);
         if (chdir(options.directory.c_str()) != 0) _exit(126);
-        for (const auto& [name, value] : options.environment) {
-            setenv(name.c_str(), value.c_str(), 1);
-        }
         signal(SIGPIPE, SIG_DFL);
+        environ = envp.data();
         execvp(argv[0], argv.data());
         _exit(127);
     }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace testsupport {
@@ -58,6 +59,20 @@ TEST(ChildProcess, WaitEndsWithTheProcess) {
     EXPECT_EQ(read(echo.output(), text, sizeof text), 6);
     EXPECT_STREQ(text, "got x\n");
     EXPECT_EQ(echo.exitCode(), 0);
+}
+
+TEST(ChildProcess, RunsInItsFolderWithItsEnvironment) {
+    ChildOptions options;
+    options.command = {"sh", "-c", "echo \"$WHO:$(pwd)\""};
+    options.directory = "/";
+    options.environment = {{"WHO", "child"}};
+    setenv("WHO", "test", 1);
+    ChildProcess child(options);
+    EXPECT_EQ(child.finish(10s), 0);
+    char text[32] = {};
+    EXPECT_GT(read(child.output(), text, sizeof text - 1), 0);
+    EXPECT_STREQ(text, "child:/\n");
+    unsetenv("WHO");
 }
 
 TEST(ChildProcess, ProcessThatWillNotEndIsKilled) {
