@@ -1,23 +1,23 @@
 #pragma once
 // Programs started by the end-to-end tests: the built varlink and ctrlsim,
 // and the network serial servers between them (ser2net, the project's own
-// RFC 2217 peer). Every wait is bounded; every process is stopped by its id.
+// RFC 2217 peer). Every wait is bounded; every process is stopped by its id
+// (tests/support/child_process.h).
 
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace varlink::testing {
 
@@ -41,62 +41,26 @@ inline std::string readFrom(int fd, Clock::time_point deadline, bool oneLine) {
     return text;
 }
 
-// Starts a program with its standard output on a pipe (`output`), its
-// standard error on another (`errors`, or dropped when null); standard input
-// is empty.
-inline pid_t start(const std::vector<std::string>& command, const std::filesystem::path& directory,
-                   const std::vector<std::pair<std::string, std::string>>& environment, int& output,
-                   int* errors = nullptr) {
-    int pipeEnds[2];
-    int errorEnds[2] = {-1, -1};
-    if (pipe(pipeEnds) != 0) return -1;
-    if (errors != nullptr && pipe(errorEnds) != 0) return -1;
-    pid_t pid = fork();
-    if (pid == 0) {
-        int nothing = open("/dev/null", O_RDWR);
-        dup2(nothing, 0);
-        dup2(pipeEnds[1], 1);
-        dup2(errors != nullptr ? errorEnds[1] : nothing, 2);
-        close(pipeEnds[0]);
-        if (errors != nullptr) close(errorEnds[0]);
-        if (chdir(directory.c_str()) != 0) _exit(127);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        for (const auto& word : command) argv.push_back(const_cast<char*>(word.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(pipeEnds[1]);
-    output = pipeEnds[0];
-    if (errors != nullptr) {
-        close(errorEnds[1]);
-        *errors = errorEnds[0];
-    }
-    return pid;
+using testsupport::ChildOptions;
+using testsupport::ChildProcess;
+
+// Starts a program in `directory`, its standard output and (when `errors`)
+// its standard error on pipes; standard input is empty.
+inline std::unique_ptr<ChildProcess> start(
+    std::vector<std::string> command, const std::filesystem::path& directory,
+    std::vector<std::pair<std::string, std::string>> environment = {}, bool errors = false) {
+    ChildOptions options;
+    options.command = std::move(command);
+    options.directory = directory.string();
+    options.environment = std::move(environment);
+    options.errorsPipe = errors;
+    return std::make_unique<ChildProcess>(options);
 }
 
-// Waits for a process for at most `limit`, then kills it; its exit status,
-// or -1 if it had to be killed.
-inline int finish(pid_t pid, std::chrono::milliseconds limit) {
-    auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return -1;
-        }
-        poll(nullptr, 0, 10);
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline void stop(pid_t& pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    finish(pid, std::chrono::seconds(5));
-    pid = -1;
+// Stops a process that may not have been started, or has been stopped already.
+inline void stop(std::unique_ptr<ChildProcess>& process) {
+    if (process) process->stop();
+    process.reset();
 }
 
 // A TCP port on 127.0.0.1 that nothing listens on at the moment.
@@ -112,19 +76,28 @@ inline int freeLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
-// True once something listens on 127.0.0.1:port (as the host's socket table
-// shows it: connecting would start a session of the server).
-inline bool awaitListener(int port, std::chrono::milliseconds limit) {
-    char wanted[32];
-    std::snprintf(wanted, sizeof wanted, "0100007F:%04X 00000000:0000 0A", port);
-    auto deadline = Clock::now() + limit;
-    while (Clock::now() < deadline) {
-        std::ifstream table("/proc/net/tcp");
-        std::string line;
-        while (std::getline(table, line)) {
-            if (line.find(wanted) != std::string::npos) return true;
+// True once a connection to 127.0.0.1:port is accepted, trying at most
+// `attempts` times; between attempts it waits up to `pause` for `server` to
+// end (then it will never listen). The connection is a session of the server:
+// it is closed from this side and waited for until the server has closed it
+// too, so that the server is free for the next client.
+inline bool awaitConnectable(int port, ChildProcess& server, int attempts,
+                             std::chrono::milliseconds pause) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            shutdown(fd, SHUT_WR);
+            readFrom(fd, Clock::now() + std::chrono::seconds(2), false);
+            close(fd);
+            return true;
         }
-        poll(nullptr, 0, 20);
+        close(fd);
+        if (server.waitForExit(pause)) return false;
     }
     return false;
 }

@@ -41,4 +41,9 @@ std::string_view errorText(int number) {
     }
 }
 
+int fileErrorNumber(const platform::FileError& error) {
+    if (error.dos == platform::kDosAccessDenied) return errors::diskWriteProtect;
+    return error.runtime();
+}
+
 }  // namespace varlink

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "platform/host/files/dos_error.h"
+
 namespace varlink {
 
 namespace errors {
@@ -28,5 +30,11 @@ inline constexpr int pathFileAccessError = 75;
 
 // "Device Timeout" for 24 ..., "Unprintable error" for numbers without a text.
 std::string_view errorText(int number);
+
+// The error number of a failed file operation. When DOS refuses the file
+// (access denied: a read-only file or folder, a folder in the file's place)
+// the number is 70, the refusal that has a text above; every other failure
+// keeps the platform's number.
+int fileErrorNumber(const platform::FileError& error);
 
 }  // namespace varlink

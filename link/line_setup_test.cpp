@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "link/link_test_fixture.h"
+#include "platform/host/serial/memory_stream.h"
+#include "platform/host/serial/serial_configuration.h"
+#include "platform/host/serial/serial_line.h"
 
 namespace varlink {
 namespace {
@@ -108,6 +111,28 @@ TEST_F(LineSetup, PortServicesNeedAnOpenPort) {
         EXPECT_EQ(e.number, 52);
     }
     link.closePort();  // closing a closed port does nothing
+}
+
+// On a network serial server, what the server still holds for the port is
+// waiting input too: discarding makes the server drop it (PURGE-DATA) and
+// drops what has come through.
+TEST(LineSetupOnTheNetwork, DiscardingInputPurgesTheServerAndTheBuffer) {
+    platform::testing::MemoryStream server;
+    server.answerEverything();
+    platform::SerialConfiguration configuration;
+    configuration.com[0] = {"DOS_COM1", "rfc2217://server:2217", true};
+    auto serial =
+        platform::hostSerialDevices(configuration, platform::testing::connectorTo(server));
+    platform::SimulatedClock clock(testing::timeOfDay(10));
+    ControllerLink link(*serial, clock);
+    link.port = serial->open("COM1:4800,E,7,2");
+    server.chunks = {"stale"};
+    ASSERT_EQ(link.waitingCount(), 5);
+    server.chunks.push_back("more");
+    server.sent.clear();
+    link.discardInput();
+    EXPECT_EQ(server.sent, platform::testing::comPortMessage({12, 1}));
+    EXPECT_EQ(link.waitingCount(), 0);
 }
 
 }  // namespace

@@ -113,13 +113,14 @@ class Run {
         platform::FileError error;
         parameters_ = platform::DosFile::open((services_.directory / "rvars.par").string(),
                                               platform::DosFile::Mode::read, error);
-        if (!parameters_) throw UntrappedError{error.runtime(), run_steps::openParameters};
+        if (!parameters_) throw UntrappedError{fileErrorNumber(error), run_steps::openParameters};
         std::string text;
         for (;;) {
             constexpr std::size_t chunk = 4096;
             std::size_t before = text.size();
             if (parameters_->read(text, chunk) != platform::kDosOk) {
-                throw UntrappedError{parameters_->lastError().runtime(), run_steps::readParameters};
+                throw UntrappedError{fileErrorNumber(parameters_->lastError()),
+                                     run_steps::readParameters};
             }
             if (text.size() - before < chunk) break;
         }
@@ -146,7 +147,8 @@ class Run {
         if (parameters_) {
             auto parameters = std::move(parameters_);
             if (parameters->close() != platform::kDosOk) {
-                throw UntrappedError{parameters->lastError().runtime(), run_steps::closeParameters};
+                throw UntrappedError{fileErrorNumber(parameters->lastError()),
+                                     run_steps::closeParameters};
             }
         }
         if (int error = data_.finish()) throw UntrappedError{error, run_steps::closeData};

@@ -167,7 +167,7 @@ TEST_F(RunFlow, DataFileThatCannotBeCreatedKeepsTheOldOne) {
     // The file is written beside rvars.dat first; make that impossible.
     fs::create_directory(directory / ("rvars.dat." + std::to_string(getpid()) + ".tmp"));
     run();
-    EXPECT_EQ(screen.shown, "\nUnprintable error in line 20160\n");
+    EXPECT_EQ(screen.shown, "\nDisk Write Protect in line 20160\n");
     EXPECT_EQ(readFile("rvars.dat"), "old");
 }
 
@@ -193,14 +193,14 @@ TEST_F(RunFlow, FilesAsUsersLeaveThem) {
              EXPECT_EQ(varlink::testing::readFileBytes(d / "elsewhere" / "values.txt"), values);
          }},
         {"folder of that name", [](const fs::path& d) { fs::create_directory(d / "rvars.dat"); },
-         "\nUnprintable error in line 20160\n",
+         "\nDisk Write Protect in line 20160\n",
          [](const fs::path& d) { EXPECT_TRUE(fs::is_empty(d / "rvars.dat")); }},
         {"read-only",
          [](const fs::path& d) {
              varlink::testing::writeFileBytes(d / "rvars.dat", "old");
              fs::permissions(d / "rvars.dat", fs::perms::owner_read);
          },
-         "\nUnprintable error in line 20160\n",
+         "\nDisk Write Protect in line 20160\n",
          [](const fs::path& d) {
              EXPECT_EQ(varlink::testing::readFileBytes(d / "rvars.dat"), "old");
              EXPECT_EQ(fs::status(d / "rvars.dat").permissions(), fs::perms::owner_read);
@@ -232,7 +232,7 @@ TEST_F(RunFlow, DataFileInReadOnlyFolderFailsAtCreate) {
     fs::permissions(directory, fs::perms::owner_read | fs::perms::owner_exec);
     run();
     fs::permissions(directory, fs::perms::owner_all);
-    EXPECT_EQ(screen.shown, "\nUnprintable error in line 20160\n");
+    EXPECT_EQ(screen.shown, "\nDisk Write Protect in line 20160\n");
     EXPECT_FALSE(fs::exists(directory / "rvars.dat"));
 }
 

@@ -50,8 +50,6 @@ class EndToEnd : public ::testing::Test {
     void TearDown() override {
         stopServer();
         stop(simulator_);
-        if (simulatorOutput_ >= 0) close(simulatorOutput_);
-        if (simulatorErrors_ >= 0) close(simulatorErrors_);
         fs::permissions(directory_, fs::perms::owner_all);
         fs::remove_all(directory_);
         fs::remove_all(serverDirectory_);
@@ -61,9 +59,8 @@ class EndToEnd : public ::testing::Test {
     void startSimulator(std::vector<std::string> options, bool paced = false) {
         if (!paced) options.insert(options.begin(), "--fast");
         options.insert(options.begin(), CTRLSIM_PROGRAM);
-        simulator_ = start(options, directory_, {}, simulatorOutput_, &simulatorErrors_);
-        ASSERT_GT(simulator_, 0);
-        std::string line = readFrom(simulatorOutput_, Clock::now() + 10s, true);
+        simulator_ = start(options, directory_, {}, true);
+        std::string line = readFrom(simulator_->output(), Clock::now() + 10s, true);
         ASSERT_FALSE(line.empty()) << "the simulator did not start";
         device_ = line.substr(0, line.find('\n'));
         address_ = device_;
@@ -81,45 +78,34 @@ class EndToEnd : public ::testing::Test {
                                      << "  connector: serialdev," << device_ << ",4800e72,local\n";
         server_ = start({"ser2net", "-n", "-u", "-c", configuration.string(), "-P",
                          (serverDirectory_ / "ser2net.pid").string()},
-                        serverDirectory_, {}, serverOutput_);
-        ASSERT_GT(server_, 0);
-        ASSERT_TRUE(awaitListener(port, 10s)) << "ser2net did not start";
+                        serverDirectory_);
+        ASSERT_TRUE(awaitConnectable(port, *server_, 100, 100ms)) << "ser2net did not start";
         address_ = (route_ == Route::rfc2217 ? "rfc2217://127.0.0.1:" : "socket://127.0.0.1:") +
                    std::to_string(port);
     }
 
     // The project's RFC 2217 peer, reporting `lines` ("cts,dsr" ...).
     void startPeer(const std::string& lines, const std::vector<std::string>& more = {}) {
-        ASSERT_LE(server_, 0) << "one server at a time";
+        ASSERT_FALSE(server_) << "one server at a time";
         std::vector<std::string> command{"python3", RFC2217_PEER, device_, "--lines", lines};
         command.insert(command.end(), more.begin(), more.end());
-        server_ = start(command, serverDirectory_, {}, serverOutput_);
-        ASSERT_GT(server_, 0);
-        std::string port = readFrom(serverOutput_, Clock::now() + 10s, true);
+        server_ = start(command, serverDirectory_);
+        std::string port = readFrom(server_->output(), Clock::now() + 10s, true);
         ASSERT_FALSE(port.empty()) << "the peer did not start";
         address_ = "rfc2217://127.0.0.1:" + port.substr(0, port.find('\n'));
     }
 
-    void stopServer() {
-        stop(server_);
-        if (serverOutput_ >= 0) close(serverOutput_);
-        serverOutput_ = -1;
-    }
+    void stopServer() { stop(server_); }
 
     // Runs varlink; returns what it showed on the screen (standard error in `errors_`).
     std::string runVarlink(bool linesWiredOn = true, std::chrono::seconds limit = 30s) {
-        int output = -1;
-        int errors = -1;
         std::vector<std::pair<std::string, std::string>> environment{{"DOS_COM1", address_}};
         environment.emplace_back("DOS_COM1_MODEM", linesWiredOn ? "on" : "off");
-        pid_t pid = start({VARLINK_PROGRAM}, directory_, environment, output, &errors);
-        EXPECT_GT(pid, 0);
+        auto varlink = start({VARLINK_PROGRAM}, directory_, environment, true);
         auto deadline = Clock::now() + limit;
-        std::string shown = readFrom(output, deadline, false);
-        errors_ = readFrom(errors, deadline, false);
-        close(output);
-        close(errors);
-        EXPECT_EQ(finish(pid, 5s), 0) << "varlink did not end with 0";
+        std::string shown = readFrom(varlink->output(), deadline, false);
+        errors_ = readFrom(varlink->errors(), deadline, false);
+        EXPECT_EQ(varlink->finish(5s), 0) << "varlink did not end with 0";
         return shown;
     }
 
@@ -134,11 +120,8 @@ class EndToEnd : public ::testing::Test {
     std::string device_;
     std::string address_;
     std::string errors_;
-    pid_t simulator_ = -1;
-    int simulatorOutput_ = -1;
-    int simulatorErrors_ = -1;
-    pid_t server_ = -1;
-    int serverOutput_ = -1;
+    std::unique_ptr<ChildProcess> simulator_;
+    std::unique_ptr<ChildProcess> server_;
 };
 
 class VarlinkEndToEnd : public EndToEnd, public ::testing::WithParamInterface<Route> {
@@ -212,14 +195,12 @@ TEST_P(VarlinkEndToEnd, ServerStoppedDuringTheTransfer) {
     startSimulator({"--generate", "399"}, true);  // paced: about 9 seconds
     writeFile("rvars.par", "0,0");
     writeFile("rvars.dat", "old values");
-    int output = -1;
-    pid_t run = start({VARLINK_PROGRAM}, directory_,
-                      {{"DOS_COM1", address_}, {"DOS_COM1_MODEM", "on"}}, output);
-    readFrom(output, Clock::now() + 1500ms, false);  // the transfer is under way
+    auto run =
+        start({VARLINK_PROGRAM}, directory_, {{"DOS_COM1", address_}, {"DOS_COM1_MODEM", "on"}});
+    readFrom(run->output(), Clock::now() + 1500ms, false);  // the transfer is under way
     stopServer();
-    std::string shown = readFrom(output, Clock::now() + 60s, false);
-    close(output);
-    EXPECT_EQ(finish(run, 5s), 0);
+    std::string shown = readFrom(run->output(), Clock::now() + 60s, false);
+    EXPECT_EQ(run->finish(5s), 0);
     EXPECT_EQ(shown.substr(0, 22), "Error in transaction :") << shown;
     EXPECT_EQ(readFile("rvars.dat"), "old values");
 }
@@ -266,9 +247,8 @@ TEST_F(EndToEnd, PacedBurstAndTrace) {
     writeFile("rvars.par", "0,5");
     EXPECT_EQ(runVarlink(), "");
     EXPECT_EQ(readFile("rvars.dat"), " .25 \r\n-.5 \r\n .75 \r\n-1 \r\n 1.25 \r\n\x1A");
-    EXPECT_EQ(finish(simulator_, 10s), 0);
-    simulator_ = -1;
-    std::string trace = readFrom(simulatorErrors_, Clock::now() + 5s, false);
+    EXPECT_EQ(simulator_->finish(10s), 0);
+    std::string trace = readFrom(simulator_->errors(), Clock::now() + 5s, false);
     EXPECT_NE(trace.find("ctrlsim: <- greeting\n"
                          "ctrlsim: -> <ACK>\n"
                          "ctrlsim: <- R\n"
@@ -300,7 +280,7 @@ TEST_F(EndToEnd, FilesAsUsersLeaveThem) {
 
     fs::remove(directory_ / "rvars.dat");
     fs::create_directory(directory_ / "rvars.dat");
-    EXPECT_EQ(runVarlink(), "\nUnprintable error in line 20160\n");
+    EXPECT_EQ(runVarlink(), "\nDisk Write Protect in line 20160\n");
     EXPECT_TRUE(fs::is_empty(directory_ / "rvars.dat"));
 }
 

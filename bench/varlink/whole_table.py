@@ -34,14 +34,26 @@ def free_loopback_port():
         return probe.getsockname()[1]
 
 
-def wait_for_listener(port, limit=10.0):
-    wanted = f"0100007F:{port:04X} 00000000:0000 0A"
-    deadline = time.monotonic() + limit
-    while time.monotonic() < deadline:
-        with open("/proc/net/tcp") as table:
-            if wanted in table.read():
-                return True
-        time.sleep(0.02)
+def wait_for_listener(server, port, attempts=100, pause=0.1):
+    """True once ser2net accepts a connection on the port, trying a bounded number
+    of times. The connection is a session of ser2net's: it is closed from this
+    side and waited for until ser2net has closed it too."""
+    for _ in range(attempts):
+        try:
+            with socket.create_connection(("127.0.0.1", port), timeout=2) as probe:
+                probe.shutdown(socket.SHUT_WR)
+                while probe.recv(4096):
+                    pass
+            return True
+        except ConnectionRefusedError:
+            pass
+        except OSError:
+            return True  # accepted, then reset or slow to close: it listens
+        try:
+            server.wait(timeout=pause)
+            return False  # ser2net ended: it will never listen
+        except subprocess.TimeoutExpired:
+            pass
     return False
 
 
@@ -59,7 +71,7 @@ def start_ser2net(work, device):
     server = subprocess.Popen(["ser2net", "-n", "-u", "-c", configuration,
                                "-P", os.path.join(work, "ser2net.pid")],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    if not wait_for_listener(port):
+    if not wait_for_listener(server, port):
         server.kill()
         server.wait()
         sys.exit("ser2net did not start")

@@ -53,8 +53,9 @@ class ToolmenuInTmux : public ::testing::Test {
     void start(const std::string& environment) {
         static int sessions = 0;
         socket = "toolmenu-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++sessions);
+        // After the exit code, whether the terminal has its line editing back.
         std::string program = "env TERM=xterm " + environment + " " + TOOLMENU_PATH +
-                              "; echo EXIT=$?; sleep 60";
+                              "; echo EXIT=$? $(stty -a | grep -o -e -icanon -e icanon); sleep 60";
         std::system((tmux() + "new-session -d -x 80 -y 25 -c " + shellQuoted(work.path()) + " " +
                      shellQuoted(program))
                         .c_str());
@@ -189,7 +190,7 @@ TEST_F(ToolmenuWithASlowRunner, KeepsTheMenuOnTheScreenAndSigtermEndsTheRunnerTo
     menuPid.erase(menuPid.find_last_not_of("\n") + 1);
     ASSERT_FALSE(menuPid.empty());
     std::system(("kill -TERM " + menuPid).c_str());
-    EXPECT_TRUE(waitFor("EXIT=143")) << shown();
+    EXPECT_TRUE(waitFor("EXIT=143 icanon")) << "the terminal restored\n" << shown();
     EXPECT_TRUE(processEnds(runner)) << "the runner " << runner << " is still running";
 }
 
@@ -240,6 +241,19 @@ TEST_F(ToolmenuRunsToolsInTmux, CtrlCEndsAToolThatNeverEnds) {
     ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
     type("0");
     ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+}
+
+TEST_F(ToolmenuRunsToolsInTmux, SigtermWhileAToolRunsEndsTheMenuAndRestoresTheTerminal) {
+    ASSERT_TRUE(waitFor("FIXTURE FIRST TITLE")) << shown();
+    type("5");
+    ASSERT_TRUE(waitFor("Looping until Ctrl-Break")) << shown();
+    std::string pane = commandOutput(tmux() + "display-message -p '#{pane_pid}'");
+    pane.erase(pane.find_last_not_of("\n") + 1);
+    std::string menuPid = commandOutput("pgrep -P " + pane);
+    menuPid.erase(menuPid.find_last_not_of("\n") + 1);
+    ASSERT_FALSE(menuPid.empty());
+    std::system(("kill -TERM " + menuPid).c_str());
+    EXPECT_TRUE(waitFor("EXIT=143 icanon")) << shown();
 }
 
 TEST_F(ToolmenuRunsToolsInTmux, AFaultShowsAMessageAtTheFootAndTheMenuComesBack) {

@@ -1,71 +1,55 @@
 #include "tests/support/run_program.h"
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace testsupport {
+namespace {
+
+// How long a program may stay silent before it counts as hung.
+constexpr std::chrono::milliseconds kHangLimit{30000};
+
+}  // namespace
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::string& workingDirectory,
                       const std::map<std::string, std::string>& environment,
                       const std::string& input) {
-    int out[2];
-    int err[2];
-    int in[2];
-    if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
-    pid_t child = fork();
-    if (child < 0) throw std::runtime_error("fork");
-    if (child == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(err[1], STDERR_FILENO);
-        close(in[0]);
-        close(in[1]);
-        close(out[0]);
-        close(out[1]);
-        close(err[0]);
-        close(err[1]);
-        if (chdir(workingDirectory.c_str()) != 0) _exit(126);
-        for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
+    ChildOptions options;
+    options.command.push_back(program);
+    options.command.insert(options.command.end(), args.begin(), args.end());
+    options.directory = workingDirectory;
+    options.environment.assign(environment.begin(), environment.end());
+    options.inputPipe = true;
+    ChildProcess child(options);
     signal(SIGPIPE, SIG_IGN);
     if (!input.empty()) {
-        ssize_t ignored = write(in[1], input.data(), input.size());
+        ssize_t ignored = write(child.input(), input.data(), input.size());
         (void)ignored;
     }
-    close(in[1]);
+    child.closeInput();
     ProgramRun run;
     char buffer[65536];
-    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    pollfd streams[2] = {{child.output(), POLLIN, 0}, {child.errors(), POLLIN, 0}};
     std::string* collected[2] = {&run.standardOutput, &run.standardError};
     int openStreams = 2;
     while (openStreams > 0) {
         // A program that hangs is a failure, not a stuck test run.
-        int ready = poll(streams, 2, 30000);
+        int ready = poll(streams, 2, static_cast<int>(kHangLimit.count()));
         if (ready < 0 && errno == EINTR) continue;
         if (ready <= 0) {
-            kill(child, SIGKILL);
+            child.kill();
             break;
         }
         for (int i = 0; i < 2; ++i) {
@@ -81,12 +65,10 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
             run.output.append(buffer, static_cast<std::size_t>(got));
         }
     }
-    close(out[0]);
-    close(err[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // Both streams have ended: the program is ending, or has left them to a
+    // process of its own that outlives it.
+    if (!child.waitForExit(kHangLimit)) child.kill();
+    run.exitCode = child.exitCode();
     return run;
 }
 

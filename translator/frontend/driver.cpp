@@ -18,7 +18,7 @@
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/same_file.h"
 #include "translator/frontend/scanner.h"
-#include "translator/rules/rules.h"
+#include "translator/frontend/translation.h"
 #include "translator/tables/listings.h"
 #include "translator/tables/tables.h"
 
@@ -197,11 +197,7 @@ extern "C" void onCtrlBreak(int) {
 
 void translateSource(const char* sourceName, CharList& output) {
     scanner().openSource(sourceName);
-    scanner().peekSymbol();
-    output.clear();
-    output.appendText(" ");
-    r_prog(output);
-    noteUnresolvedCalls(scanner());
+    translateOpenedSource(output);
 }
 
 int runPelorin(int argc, char** argv) {

@@ -9,7 +9,7 @@
 #include "translator/frontend/report.h"
 #include "translator/frontend/runtime_error.h"
 #include "translator/frontend/scanner.h"
-#include "translator/rules/rules.h"
+#include "translator/frontend/translation.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -26,11 +26,7 @@ TranslationResult translateText(std::string_view source, const Text& sourceName)
         markStackBase();
         buildTables();
         scanner().openText(std::string(source), sourceName);
-        scanner().peekSymbol();
-        output.clear();
-        output.appendText(" ");
-        r_prog(output);
-        noteUnresolvedCalls(scanner());
+        translateOpenedSource(output);
     } catch (const RunEnd& end) {
         result.exitCode = end.exitCode;
     } catch (const std::bad_alloc&) {

@@ -49,28 +49,24 @@ struct SlotTable {
     std::array<std::int8_t, kSlots> number{};
 };
 
+// The factors were found by trying them in turn; a change of the vocabulary
+// that makes two words share a slot stops the build here.
+constexpr SlotHash kSlotHash{3, 24, 5};
+
 constexpr SlotTable buildSlots() {
-    for (unsigned lengthFactor = 1; lengthFactor < 32; ++lengthFactor) {
-        for (unsigned secondFactor = 1; secondFactor < 32; ++secondFactor) {
-            for (unsigned lastFactor = 1; lastFactor < 32; ++lastFactor) {
-                SlotTable table;
-                table.hash = {lengthFactor, secondFactor, lastFactor};
-                for (auto& slot : table.number) slot = kNotInVocabulary;
-                bool clash = false;
-                for (std::size_t i = 0; i < kWords.size() && !clash; ++i) {
-                    auto& slot = table.number[table.hash(kWords[i])];
-                    clash = slot != kNotInVocabulary;
-                    slot = static_cast<std::int8_t>(i);
-                }
-                if (!clash) return table;
-            }
-        }
+    SlotTable table;
+    table.hash = kSlotHash;
+    for (auto& slot : table.number) slot = kNotInVocabulary;
+    for (std::size_t i = 0; i < kWords.size(); ++i) {
+        auto& slot = table.number[table.hash(kWords[i])];
+        if (slot != kNotInVocabulary) return {};
+        slot = static_cast<std::int8_t>(i);
     }
-    return {};
+    return table;
 }
 
 constexpr SlotTable kSlotTable = buildSlots();
-static_assert(kSlotTable.hash.lengthFactor != 0, "no slot hash without clashes");
+static_assert(kSlotTable.hash.lengthFactor != 0, "two words of the vocabulary share a slot");
 
 }  // namespace
 

@@ -68,6 +68,15 @@ int lookUpWord(std::string_view word);
 
 }  // namespace detail
 
+// The number of a word of the vocabulary, given in upper case (for the case
+// labels of a switch over symbolNumber).
+consteval int wordNumber(std::string_view upperWord) {
+    for (std::size_t i = 0; i < detail::kWords.size(); ++i) {
+        if (detail::kWords[i] == upperWord) return static_cast<int>(i);
+    }
+    throw "not a word of the vocabulary";
+}
+
 // The number of the word (compared as sameText does), or kNotInVocabulary.
 // Most symbols are refused by their length and their first and last letters.
 inline int vocabularyNumber(std::string_view word) {

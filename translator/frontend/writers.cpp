@@ -1,5 +1,6 @@
 // The writers of CharList: where generated text leaves the translator.
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -19,9 +20,9 @@ constexpr std::size_t kChunkSize = (1 << 16) + (1 << 12);
 // the way, and hands each chunk to `emit`: one pass over the text.
 template <typename Emit>
 void writeExpanded(const CharList& list, std::string_view lineEnd, Emit&& emit) {
-    std::string chunk;
-    chunk.resize(kChunkSize + lineEnd.size());
-    char* const begin = chunk.data();
+    // Not a string: nothing needs filling before it is written over.
+    const std::unique_ptr<char[]> chunk(new char[kChunkSize + lineEnd.size()]);
+    char* const begin = chunk.get();
     char* out = begin;
     char* const full = begin + kChunkSize;
     list.forEachRun([&](std::string_view run) {

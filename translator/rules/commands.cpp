@@ -63,9 +63,7 @@ void timedValue(CharList& target, const char* prefix, const char* missingSemicol
     const std::string_view value = s.symbolText;
     enterValueName(value);
     acceptAndPeek();
-    if (s.currentChar != ';') {
-        reportError(s, missingSemicolon);
-    }
+    expectChar(';', missingSemicolon);
     target.appendText(prefix);
     target.appendText(value);
     if (value.find('.') == std::string_view::npos && !beginsWithLetter(value)) {
@@ -100,36 +98,53 @@ std::string_view readWaitValue() {
 
 }  // namespace
 
+// command = GRASP ... | RELEASE ... | MOVETO ... | DMOVETO ... | GOTO ... | DELAY ... |
+//           SETPORT ... | WAITPORT ... | "!" ... | LINEAR ... | SPEED ...
 void r_Command(CharList& target) {
     Scanner& s = scanner();
     target.moveToEnd();
-    if (symbolIs("GRASP")) {
-        r_Grasp(target);
-    } else if (symbolIs("RELEASE")) {
-        r_release(target);
-    } else if (symbolIs("MOVETO")) {
-        r_Moveto(target);
-    } else if (symbolIs("DMOVETO")) {
-        r_DMoveto(target);
-    } else if (symbolIs("GOTO")) {
-        r_Goto(target);
-    } else if (symbolIs("DELAY")) {
-        Delay(target);
-    } else if (symbolIs("SETPORT")) {
-        SetPort(target);
-    } else if (symbolIs("WAITPORT")) {
-        r_WaitPort(target);
-    } else if (symbolIs("!")) {
-        r_commento(target);
-    } else if (symbolIs("LINEAR")) {
-        Linear(target);
-    } else if (symbolIs("SPEED")) {
-        Speed(target);
+    switch (s.symbolNumber()) {
+        case wordNumber("GRASP"):
+            r_Grasp(target);
+            break;
+        case wordNumber("RELEASE"):
+            r_release(target);
+            break;
+        case wordNumber("MOVETO"):
+            r_Moveto(target);
+            break;
+        case wordNumber("DMOVETO"):
+            r_DMoveto(target);
+            break;
+        case wordNumber("GOTO"):
+            r_Goto(target);
+            break;
+        case wordNumber("DELAY"):
+            Delay(target);
+            break;
+        case wordNumber("SETPORT"):
+            SetPort(target);
+            break;
+        case wordNumber("WAITPORT"):
+            r_WaitPort(target);
+            break;
+        case wordNumber("!"):
+            r_commento(target);
+            break;
+        case wordNumber("LINEAR"):
+            Linear(target);
+            break;
+        case wordNumber("SPEED"):
+            Speed(target);
+            break;
+        default:
+            break;
     }
     target.moveToEnd();
     s.peekSymbol();
 }
 
+// GRASP ";"
 void r_Grasp(CharList& target) {
     acceptAndPeek();
     expectChar(';', "Regola r_Grasp : Manca il ; di chiusura");
@@ -139,6 +154,7 @@ void r_Grasp(CharList& target) {
     appendLine(target, "DELAY(1.0);");
 }
 
+// RELEASE ";"
 void r_release(CharList& target) {
     acceptAndPeek();
     expectChar(';', "Regola r_release : Atteso un ; di chiusura");
@@ -146,6 +162,7 @@ void r_release(CharList& target) {
     acceptAndPeek();
 }
 
+// MOVETO (name | number | number "," coordinate "," coordinate "," coordinate) ";"
 void r_Moveto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -187,6 +204,7 @@ void r_Moveto(CharList& target) {
     }
 }
 
+// DMOVETO (name | value | value "," value "," value "," value) ";"
 void r_DMoveto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -228,6 +246,7 @@ void r_DMoveto(CharList& target) {
     }
 }
 
+// GOTO label ";"
 void r_Goto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -243,18 +262,22 @@ void r_Goto(CharList& target) {
     acceptAndPeek();
 }
 
+// DELAY value ";"
 void Delay(CharList& target) {
     timedValue(target, "DELAY(", "Regola Delay --> Manca un ;");
 }
 
+// LINEAR value ";"
 void Linear(CharList& target) {
     timedValue(target, "LINEAR(", "Regola Delay --> Manca un ;");
 }
 
+// SPEED value ";"
 void Speed(CharList& target) {
     timedValue(target, "PAYLOAD(", "Regola Speed --> Manca un ;");
 }
 
+// SETPORT value "," value ";"
 void SetPort(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
@@ -273,6 +296,7 @@ void SetPort(CharList& target) {
     acceptAndPeek();
 }
 
+// WAITPORT value UNTILGET value FOR value [ANDGOTO label] ";"
 void r_WaitPort(CharList& target) {
     Scanner& s = scanner();
     const std::string_view port = readWaitValue();

@@ -15,7 +15,11 @@ namespace {
 // The current symbol is followed by ":" and "=" (the mark must be on it).
 bool startsAssignment() {
     Scanner& s = scanner();
-    return s.lookAhead() == ":" && s.lookAhead() == "=";
+    // Both looks are taken, whatever the first shows: the second may meet a
+    // number that the scanner refuses.
+    const std::string_view first = s.lookAhead();
+    const std::string_view second = s.lookAhead();
+    return first == ":" && second == "=";
 }
 
 bool opensStatement() {

@@ -193,6 +193,18 @@ TEST(ControlStructures, KeywordsCannotStandAfterIf) {
     EXPECT_EQ(result.exitCode, 0) << result.report;
 }
 
+// Deciding whether an assignment follows looks at two symbols, always: a bad
+// number as the second stops the run even when the first is no ":".
+TEST(ControlStructures, TheLookForAnAssignmentScansBothSymbols) {
+    for (const char* body : {"FOR k = 1 TO 5 a b 1x ENDFOR", "IF x > 1 THEN GRASP; a b 1x ENDIF",
+                             "IF x > 1 THEN GRASP; ELSE a b 1x ENDIF"}) {
+        SCOPED_TRACE(body);
+        const auto result = translateProgram(body);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.report, "\n\nKesmo-ps-numero --> Numero non corretto \n\n");
+    }
+}
+
 TEST(ControlStructures, NestingWithinTheStackIsTranslated) {
     const int depth = 150;
     std::string source;

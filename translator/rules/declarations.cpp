@@ -37,6 +37,7 @@ void readSection(CharList& target, void (*member)(CharList&)) {
 
 }  // namespace
 
+// declarations = [CONST {constant} END] [VAR {variable} END]
 void r_decl(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
@@ -56,6 +57,7 @@ void r_decl(CharList& target) {
     }
 }
 
+// constant = name (number ";" | point)
 void r_const(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
@@ -87,6 +89,7 @@ void r_const(CharList& target) {
     variableTable.add(name, true, type);
 }
 
+// variable = name ";"
 void r_var(CharList& target) {
     Scanner& s = scanner();
     target.appendText(" ");
@@ -103,6 +106,7 @@ void r_var(CharList& target) {
     variableTable.add(name, true, TypeCode::real);
 }
 
+// point = PT "(" coordinate "," coordinate "," coordinate "," coordinate ")" ";"
 void r_point(CharList& target) {
     Scanner& s = scanner();
     target.appendText(s.symbolText);
@@ -131,6 +135,7 @@ void r_point(CharList& target) {
     s.skipChar();
 }
 
+// name (entered as untyped when new)
 void readVariableName(CharList& target) {
     Scanner& s = scanner();
     if (!isLetter(s.currentChar)) reportError(s, " Un identificatore inizia con un carattere ");
@@ -142,6 +147,7 @@ void readVariableName(CharList& target) {
     if (!variableTable.contains(name)) variableTable.add(name, false, TypeCode::untyped);
 }
 
+// name
 void readSubroutineName(CharList& target) {
     Scanner& s = scanner();
     if (!isLetter(s.currentChar))
@@ -152,6 +158,7 @@ void readSubroutineName(CharList& target) {
     s.acceptSymbol();
 }
 
+// coordinate = ["+" | "-"] {digit} ["." {digit}]
 // Character by character, so blanks and line ends inside the number vanish.
 void readCoordinate(CharList& target) {
     Scanner& s = scanner();

@@ -132,7 +132,6 @@ void r_espr(CharList& target) {
         target.appendText(std::string_view(&s.currentChar, 1));
         s.skipChar();
         s.peekSymbol();
-        guardStack();
         readOperand(target);
     }
 }

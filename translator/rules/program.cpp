@@ -10,6 +10,7 @@
 
 namespace pelorin {
 
+// program = name ":" declarations {statement | subroutine} ("#" | Ctrl-Z | the end of the text)
 void r_prog(CharList& target) {
     Scanner& s = scanner();
     CharList mainList;
@@ -57,6 +58,7 @@ void r_prog(CharList& target) {
     target.moveToEnd();
 }
 
+// One STATIC COUNTER line for each real of the variable table.
 void emitStaticCounters(CharList& target) {
     if (variableTable.isEmpty()) return;
     target.appendText(kBreakText);

@@ -36,6 +36,7 @@ std::int16_t readParameters(CharList& parameters) {
 
 }  // namespace
 
+// SUBR name [PARAMETER name {"," name}] ";" {statement} ENDSUBR
 void r_subr(CharList& target) {
     guardStack();
     Scanner& s = scanner();
@@ -56,14 +57,11 @@ void r_subr(CharList& target) {
         SubroutineTable.add(subroutineName, 0);
         // The head of a subroutine without parameters ends with ";" like the
         // parameter list does; without it the head would run into the body.
-        if (s.currentChar != ';')
-            reportError(s, "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
+        expectChar(';', "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
         appendLine(parameters, ";");
     }
-    s.acceptSymbol();  // the ";"
-    s.peekSymbol();
+    acceptAndPeek();  // the ";"
 
-    s.peekSymbol();
     CharList body;
     while (!symbolIs("ENDSUBR") && (symbolIn(statementTable) || isLetter(s.currentChar))) {
         r_statement(body);

@@ -1,27 +1,19 @@
 #include "platform/emulated/dos/host_files.h"
 
-#include <algorithm>
-#include <cctype>
 #include <system_error>
+
+#include "platform/host/files/dos_name.h"
 
 namespace platform::dos {
 
+// The same lookup as every other program's DOS names: the exact spelling,
+// else the first in name order of those that differ only in case.
 std::optional<std::filesystem::path> findHostFile(const std::filesystem::path& directory,
                                                   std::string_view dosName) {
-    auto sameName = [dosName](const std::string& name) {
-        return std::equal(name.begin(), name.end(), dosName.begin(), dosName.end(),
-                          [](char a, char b) {
-                              return std::toupper(static_cast<unsigned char>(a)) ==
-                                     std::toupper(static_cast<unsigned char>(b));
-                          });
-    };
+    std::filesystem::path found = findDosName((directory / dosName).string());
     std::error_code error;
-    for (std::filesystem::directory_iterator entries(directory, error), end;
-         !error && entries != end; entries.increment(error)) {
-        if (sameName(entries->path().filename().string()) && entries->is_regular_file(error))
-            return entries->path();
-    }
-    return std::nullopt;
+    if (!std::filesystem::is_regular_file(found, error)) return std::nullopt;
+    return found;
 }
 
 }  // namespace platform::dos

@@ -1,6 +1,7 @@
 #pragma once
 // Finding a DOS file name in a drive's host directory: DOS names have no case,
-// so the first entry whose name matches in any case is the file.
+// so the entry of exactly that spelling is the file, else the first in name
+// order of those that match in another case.
 
 #include <filesystem>
 #include <optional>

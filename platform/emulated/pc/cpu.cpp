@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -138,7 +139,7 @@ struct Cpu::Engine {
 
     // What stopped the processor, set by the hooks.
     Stop stop = Stop::none;
-    std::uint32_t stopAt = 0;
+    std::optional<std::uint32_t> stoppedBeforeBlock;  // the linear address of that block
     int interruptNumber = 0;
 
     int depth = 0;       // processor loops under way, one per host call into real code
@@ -169,13 +170,17 @@ struct Cpu::Engine {
         bool routine = e.routines.count(linear) != 0 || linear == linearAddress(hostCallReturn);
         if (!routine && linear < e.memoryEnd) return;  // a RAM routine's hook, left behind
         e.stop = routine ? Stop::arrived : Stop::outside;
-        e.stopAt = linear;
         uc_emu_stop(engine);
     }
 
-    static void onBlock(uc_engine* engine, std::uint64_t, std::uint32_t, void* self) {
+    // A block whose hook stops the processor does not run, and Unicorn 2.0.1
+    // leaves IP where it last wrote it back, an earlier place: the processor
+    // must go on at the block (stoppedBeforeBlock), or it skips instructions.
+    static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t, void* self) {
         auto& e = *static_cast<Engine*>(self);
-        if (e.pacer->pollDue()) uc_emu_stop(engine);
+        if (!e.pacer->pollDue()) return;
+        e.stoppedBeforeBlock = static_cast<std::uint32_t>(address);
+        uc_emu_stop(engine);
     }
 
     static void onInterrupt(uc_engine* engine, std::uint32_t number, void* self) {
@@ -289,11 +294,14 @@ struct Cpu::Engine {
     void execute(Registers& r, Statistics& statistics) {
         writeRegisters(r);
         stop = Stop::none;
+        stoppedBeforeBlock.reset();
         pacer->beginExecuting();
         uc_err error = uc_emu_start(uc, std::uint64_t{r.cs} * 16 + r.ip, neverReached, 0, 0);
         pacer->endExecuting();
         ++statistics.stops;
         readRegisters(r);
+        if (stoppedBeforeBlock && stop == Stop::none)
+            r.ip = static_cast<std::uint16_t>(*stoppedBeforeBlock - std::uint32_t{r.cs} * 16);
         pc.memory.damageBothScreens();
         if (error == UC_ERR_INSN_INVALID) {
             // Unicorn stops instead of raising INT 6; the return address is the
@@ -334,6 +342,12 @@ struct Cpu::Engine {
         if (!software && number > 6)
             throw EmulationFault("processor exception " + std::to_string(number) + " at " +
                                  where(r) + " (" + instructionBytes(r, 4) + ")");
+        // BOUND out of range returns to itself: with the BIOS's print-screen
+        // vector in place of a handler of the program's, a PC would hang.
+        if (!software && number == 5 &&
+            linearAddress(interruptVector(pc.memory, 5)) >= memoryEnd)
+            throw EmulationFault("BOUND range exceeded at " + where(r) + " (" +
+                                 instructionBytes(r, 4) + ")");
         raiseInterrupt(r, static_cast<std::uint8_t>(number));
     }
 
@@ -408,6 +422,26 @@ struct Cpu::Engine {
         }
     }
 
+    // One processor loop under way; the first of a run of programs also starts
+    // the pacer and the clock, and forgets all code translated before.
+    class LoopUnderWay {
+      public:
+        explicit LoopUnderWay(Engine& engine) : engine_(engine) {
+            if (engine_.depth++ > 0) return;
+            uc_ctl_remove_cache(engine_.uc, 0, RealModeMemory::size + wrapBytes);
+            engine_.pc.timer.start(engine_.pc.memory);
+            engine_.pacer = std::make_unique<Pacer>();
+        }
+        ~LoopUnderWay() {
+            if (--engine_.depth == 0) engine_.pacer.reset();
+        }
+        LoopUnderWay(const LoopUnderWay&) = delete;
+        LoopUnderWay& operator=(const LoopUnderWay&) = delete;
+
+      private:
+        Engine& engine_;
+    };
+
     // One processor loop: real code and the routines it reaches, until a host
     // call's handler returns (HostCallReturned) or a routine leaves by exception.
     void loop(Registers& r, Statistics& statistics) {
@@ -449,36 +483,6 @@ void Cpu::forgetCode(std::uint32_t linear, std::uint32_t size) {
     if (engine_) engine_->forgetCode(linear, size);
 }
 
-namespace {
-
-// One processor loop under way; the first also starts the pacer and the clock.
-class LoopUnderWay {
-  public:
-    template <typename EngineType>
-    LoopUnderWay(EngineType& engine, Pc& pc, uc_engine* uc) : depth_(engine.depth) {
-        if (depth_ == 0) {
-            // A new program: nothing translated before may stand for its bytes.
-            uc_ctl_remove_cache(uc, 0, RealModeMemory::size + wrapBytes);
-            pc.timer.start(pc.memory);
-            engine.pacer = std::make_unique<Pacer>();
-            pacer_ = &engine.pacer;
-        }
-        ++depth_;
-    }
-    ~LoopUnderWay() {
-        --depth_;
-        if (pacer_ != nullptr) pacer_->reset();
-    }
-    LoopUnderWay(const LoopUnderWay&) = delete;
-    LoopUnderWay& operator=(const LoopUnderWay&) = delete;
-
-  private:
-    int& depth_;
-    std::unique_ptr<Pacer>* pacer_ = nullptr;
-};
-
-}  // namespace
-
 // Runs a processor loop from r. Control that goes elsewhere in real code
 // (ContinueAt) stays in this loop; a fault goes to onFault, which ends the
 // program. Returns when a host call's handler returns, if this loop is one.
@@ -506,7 +510,7 @@ void Cpu::runLoop(Registers& r, bool hostCall) {
 void Cpu::enter(const Registers& registers) {
     Engine& e = engine();
     if (e.depth > 0) throw ContinueAt{registers};
-    LoopUnderWay underWay(e, pc_, e.uc);
+    Engine::LoopUnderWay underWay(e);
     Registers r = registers;
     runLoop(r, false);
     throw EmulationFault("the processor left the program at " + formatFarAddress({r.cs, r.ip}));
@@ -525,7 +529,7 @@ void Cpu::call(FarAddress at, Registers& registers) {
     r.flags = static_cast<std::uint16_t>(r.flags & ~(interruptFlag | trapFlag));
     r.cs = at.segment;
     r.ip = at.offset;
-    LoopUnderWay underWay(e, pc_, e.uc);
+    Engine::LoopUnderWay underWay(e);
     runLoop(r, true);
     r.carry = (r.flags & carryFlag) != 0;
     r.zero = (r.flags & zeroFlag) != 0;

@@ -2,7 +2,7 @@
 // DOS_TRACE=FILE: one line per interrupt or function that no service serves,
 // appended to FILE, so that a user can report what a tool needs:
 //
-//   INT 21h AH=57h AL=01h from 0819:01A4
+//   INT 21h AH=71h AL=6Ch from 0819:01A4
 //
 // The caller is the return address of the interrupt frame at SS:SP.
 

@@ -1,5 +1,6 @@
-; The benchmark's loops: LOOP_KIND 1 runs registers only, 2 stores to memory;
-; each runs 65536 x ROUNDS iterations of 5 instructions, then the program ends.
+; The benchmark's loops: LOOP_KIND 1 runs registers only, 2 stores to memory
+; (a word at a time through a 128 KiB area); each runs 65536 x ROUNDS
+; iterations of 5 instructions, then the program ends.
 %include "dos_tool.inc"
 %include "dos.inc"
 %ifndef ROUNDS

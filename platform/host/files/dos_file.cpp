@@ -211,13 +211,21 @@ int readWholeFile(std::string_view dosName, std::string& out) {
     if (file->kind() == DosFile::Kind::file) {
         std::string path = findDosName(dosName);
         if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return kDosAccessDenied;
-        if (info.st_size > 0) out.reserve(static_cast<std::size_t>(info.st_size));
+        // Room for the whole file and one byte more, read in one go: the short
+        // read that shows its end then needs no growing (which would hold the
+        // text twice for a moment, and copy it).
+        if (info.st_size > 0) {
+            const std::size_t size = static_cast<std::size_t>(info.st_size);
+            out.reserve(out.size() + size + 1);
+            chunk = size + 1;
+        }
     }
     for (;;) {
         std::size_t before = out.size();
         error = file->read(out, chunk);
         if (error != kDosOk) return error;
         if (out.size() - before < chunk) break;
+        chunk = 1 << 16;  // the file grew while it was read
     }
     return file->close();
 }

@@ -3,6 +3,7 @@
 // serial server, or an in-memory peer in tests).
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,5 +27,10 @@ class ByteStream {
 // `reason` saying why (the last address's failure).
 std::unique_ptr<ByteStream> connectTcp(const std::string& host, const std::string& port,
                                        std::chrono::milliseconds limit, std::string& reason);
+
+// How a network line reaches its server: connectTcp, or an in-memory peer in tests.
+using StreamConnector = std::function<std::unique_ptr<ByteStream>(
+    const std::string& host, const std::string& port, std::chrono::milliseconds limit,
+    std::string& reason)>;
 
 }  // namespace platform

@@ -2,10 +2,9 @@
 // of line the configuration names (serial_line.h), with the port's receive
 // buffer, its waits for the controller's lines and the modem registers.
 
-#include <poll.h>
-
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -26,6 +25,7 @@ constexpr std::uint8_t kAllLines = modem::cts | modem::dsr | modem::dcd;
 struct ComPort {
     std::string name;  // "COM1"
     PortConfiguration configuration;
+    StreamConnector connect;
     std::unique_ptr<SerialLine> line;  // made at first use
     std::uint8_t control = 0;
     std::uint8_t lastLines = 0;
@@ -42,10 +42,10 @@ struct ComPort {
                     line = makeDeviceLine(address.path);
                     break;
                 case PortAddress::Kind::rfc2217:
-                    line = makeRfc2217Line(address);
+                    line = makeRfc2217Line(address, connect);
                     break;
                 case PortAddress::Kind::socket:
-                    line = makeSocketLine(address);
+                    line = makeSocketLine(address, connect);
                     break;
             }
         }
@@ -68,8 +68,10 @@ struct ComPort {
     }
 };
 
-// Modem-line changes raise no event on a device, so a wait for a line looks
-// again every few milliseconds, sleeping in poll in between.
+// Waits until the lines named by the CS/DS/CD options are on; each has its
+// own limit. Between looks the line sleeps until its lines may have changed
+// (a network server's notification, a device's short re-check), at most
+// until the nearest limit.
 void awaitLines(const SerialOptions& options, ComPort& com) {
     struct Wanted {
         std::uint8_t bit;
@@ -83,17 +85,18 @@ void awaitLines(const SerialOptions& options, ComPort& com) {
         std::uint8_t lines = com.lines();
         auto waited =
             std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start);
-        bool missing = false;
+        std::optional<std::chrono::milliseconds> nearestLimit;
         for (const auto& line : wanted) {
             if (line.timeoutMs == 0 || (lines & line.bit)) continue;
-            if (waited.count() >= line.timeoutMs) {
+            std::chrono::milliseconds left{line.timeoutMs - waited.count()};
+            if (left.count() <= 0) {
                 throw SerialError(serial_errors::deviceTimeout,
                                   com.name + ": the controller's CTS, DSR or DCD line stays off");
             }
-            missing = true;
+            if (!nearestLimit || left < *nearestLimit) nearestLimit = left;
         }
-        if (!missing) return;
-        poll(nullptr, 0, 10);
+        if (!nearestLimit) return;
+        com.useLine().waitForLineChange(*nearestLimit);
     }
 }
 
@@ -182,10 +185,11 @@ class HostSerialPort final : public SerialPort {
 
 class HostSerialDevices final : public SerialDevices {
   public:
-    explicit HostSerialDevices(const SerialConfiguration& configuration) {
+    HostSerialDevices(const SerialConfiguration& configuration, const StreamConnector& connect) {
         for (int i = 0; i < 2; ++i) {
             ports_[i].name = "COM" + std::to_string(i + 1);
             ports_[i].configuration = configuration.com[i];
+            ports_[i].connect = connect;
         }
     }
 
@@ -236,8 +240,13 @@ class HostSerialDevices final : public SerialDevices {
 
 }  // namespace
 
+std::unique_ptr<SerialDevices> hostSerialDevices(const SerialConfiguration& configuration,
+                                                 StreamConnector connect) {
+    return std::make_unique<HostSerialDevices>(configuration, connect);
+}
+
 std::unique_ptr<SerialDevices> hostSerialDevices(const SerialConfiguration& configuration) {
-    return std::make_unique<HostSerialDevices>(configuration);
+    return hostSerialDevices(configuration, connectTcp);
 }
 
 }  // namespace platform

@@ -24,7 +24,8 @@ constexpr auto kConnectLimit = 2000ms;
 
 class Rfc2217Line final : public SerialLine {
   public:
-    explicit Rfc2217Line(PortAddress address) : address_(std::move(address)) {}
+    Rfc2217Line(PortAddress address, StreamConnector connect)
+        : address_(std::move(address)), connect_(std::move(connect)) {}
 
     std::uint8_t modemLines() override {
         if (!connection_ && !triedToConnect_) tryToConnect();
@@ -88,6 +89,16 @@ class Rfc2217Line final : public SerialLine {
         connection_->waitReadable(limit);
     }
 
+    // NOTIFY-MODEMSTATE comes on the socket: wait there, whatever data is
+    // already waiting, and take in what arrives.
+    void waitForLineChange(std::chrono::milliseconds limit) override {
+        if (!connection_) {
+            SerialLine::waitForLineChange(limit);
+            return;
+        }
+        connection_->waitReadable(limit);
+    }
+
   private:
     std::string name() const { return "rfc2217://" + address_.host + ":" + address_.port; }
 
@@ -103,7 +114,7 @@ class Rfc2217Line final : public SerialLine {
         triedToConnect_ = true;
         connection_.reset();
         std::string reason;
-        stream_ = connectTcp(address_.host, address_.port, kConnectLimit, reason);
+        stream_ = connect_(address_.host, address_.port, kConnectLimit, reason);
         if (!stream_) throw SerialError(serial_errors::deviceUnavailable, name() + ": " + reason);
         connection_ = std::make_unique<telnet::ComPortConnection>(*stream_);
         awaitedModemState_ = false;
@@ -118,6 +129,7 @@ class Rfc2217Line final : public SerialLine {
     }
 
     PortAddress address_;
+    StreamConnector connect_;
     std::unique_ptr<ByteStream> stream_;
     std::unique_ptr<telnet::ComPortConnection> connection_;
     bool triedToConnect_ = false;
@@ -128,8 +140,8 @@ class Rfc2217Line final : public SerialLine {
 
 }  // namespace
 
-std::unique_ptr<SerialLine> makeRfc2217Line(PortAddress address) {
-    return std::make_unique<Rfc2217Line>(std::move(address));
+std::unique_ptr<SerialLine> makeRfc2217Line(PortAddress address, StreamConnector connect) {
+    return std::make_unique<Rfc2217Line>(std::move(address), std::move(connect));
 }
 
 }  // namespace platform

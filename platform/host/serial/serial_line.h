@@ -13,8 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/serial/byte_stream.h"
 #include "platform/host/serial/serial_configuration.h"
 #include "platform/host/serial/serial_options.h"
+#include "platform/host/serial/serial_port.h"
 
 namespace platform {
 
@@ -42,13 +44,25 @@ class SerialLine {
     virtual int takeLineError() = 0;
     // Sleeps until something has arrived or `limit` has passed.
     virtual void waitReadable(std::chrono::milliseconds limit) = 0;
+    // Sleeps until the far end's lines may have changed, at most `limit`. A
+    // host device raises no event for its modem lines: by default the wait
+    // is a short sleep, after which the caller looks again.
+    virtual void waitForLineChange(std::chrono::milliseconds limit);
     // Drops what the far side holds and has not passed on (SerialPort::discardPending).
     virtual void discardPending() {}
 };
 
-// One kind each (device_line.cpp, rfc2217_line.cpp, socket_line.cpp).
+// One kind each (device_line.cpp, rfc2217_line.cpp, socket_line.cpp). The
+// network kinds reach their server through `connect`.
 std::unique_ptr<SerialLine> makeDeviceLine(std::string path);
-std::unique_ptr<SerialLine> makeRfc2217Line(PortAddress address);
-std::unique_ptr<SerialLine> makeSocketLine(PortAddress address);
+std::unique_ptr<SerialLine> makeRfc2217Line(PortAddress address,
+                                            StreamConnector connect = connectTcp);
+std::unique_ptr<SerialLine> makeSocketLine(PortAddress address,
+                                           StreamConnector connect = connectTcp);
+
+// The serial service (serial_port.h) with its network lines reaching their
+// servers through `connect`.
+std::unique_ptr<SerialDevices> hostSerialDevices(const SerialConfiguration& configuration,
+                                                 StreamConnector connect);
 
 }  // namespace platform

@@ -19,7 +19,8 @@ constexpr auto kConnectLimit = 2000ms;
 
 class SocketLine final : public SerialLine {
   public:
-    explicit SocketLine(PortAddress address) : address_(std::move(address)) {}
+    SocketLine(PortAddress address, StreamConnector connect)
+        : address_(std::move(address)), connect_(std::move(connect)) {}
 
     std::uint8_t modemLines() override { return modem::cts | modem::dsr | modem::dcd; }
     void setOutputLines(std::uint8_t) override {}
@@ -28,7 +29,7 @@ class SocketLine final : public SerialLine {
         if (!stream_ || gone_) {
             std::string reason;
             gone_ = false;
-            stream_ = connectTcp(address_.host, address_.port, kConnectLimit, reason);
+            stream_ = connect_(address_.host, address_.port, kConnectLimit, reason);
             if (!stream_) {
                 throw SerialError(
                     serial_errors::deviceUnavailable,
@@ -66,6 +67,7 @@ class SocketLine final : public SerialLine {
 
   private:
     PortAddress address_;
+    StreamConnector connect_;
     std::unique_ptr<ByteStream> stream_;
     std::string received_;
     bool gone_ = false;
@@ -73,8 +75,8 @@ class SocketLine final : public SerialLine {
 
 }  // namespace
 
-std::unique_ptr<SerialLine> makeSocketLine(PortAddress address) {
-    return std::make_unique<SocketLine>(std::move(address));
+std::unique_ptr<SerialLine> makeSocketLine(PortAddress address, StreamConnector connect) {
+    return std::make_unique<SocketLine>(std::move(address), std::move(connect));
 }
 
 }  // namespace platform

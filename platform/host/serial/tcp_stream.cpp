@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -19,9 +20,22 @@ namespace platform {
 namespace {
 
 // How long a send waits for room before the connection counts as gone.
-constexpr int kSendLimitMs = 2000;
+constexpr std::chrono::milliseconds kSendLimit{2000};
 // How long closing waits for the server to close its side.
 constexpr std::chrono::milliseconds kClosingLimit{500};
+
+// Waits up to `limit` for `events` on the socket, as poll answers. A signal
+// that interrupts the wait does not end it: it goes on for the rest of the limit.
+int pollFor(int fd, short events, std::chrono::milliseconds limit) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline -
+                                                                 std::chrono::steady_clock::now());
+        pollfd watch{fd, events, 0};
+        int ready = poll(&watch, 1, static_cast<int>(std::max<long long>(rest.count(), 0)));
+        if (ready >= 0 || errno != EINTR) return ready;
+    }
+}
 
 class TcpStream final : public ByteStream {
   public:
@@ -36,9 +50,7 @@ class TcpStream final : public ByteStream {
             for (;;) {
                 auto rest = std::chrono::ceil<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now());
-                pollfd watch{fd_, POLLIN, 0};
-                if (rest.count() <= 0 || poll(&watch, 1, static_cast<int>(rest.count())) <= 0)
-                    break;
+                if (rest.count() <= 0 || pollFor(fd_, POLLIN, rest) <= 0) break;
                 ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
                 if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) break;
             }
@@ -56,8 +68,7 @@ class TcpStream final : public ByteStream {
             }
             if (sent < 0 && errno == EINTR) continue;
             if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                pollfd watch{fd_, POLLOUT, 0};
-                if (poll(&watch, 1, kSendLimitMs) > 0) continue;
+                if (pollFor(fd_, POLLOUT, kSendLimit) > 0) continue;
             }
             gone_ = true;
             return false;
@@ -106,8 +117,8 @@ int connectOne(const addrinfo& address, std::chrono::milliseconds limit, int& fa
     }
     int done = connect(fd, address.ai_addr, address.ai_addrlen);
     if (done != 0 && errno == EINPROGRESS) {
-        pollfd watch{fd, POLLOUT, 0};
-        int ready = poll(&watch, 1, static_cast<int>(limit.count()));
+        // A signal during the wait leaves the connection under way.
+        int ready = pollFor(fd, POLLOUT, limit);
         int error = 0;
         socklen_t size = sizeof error;
         if (ready == 0) {

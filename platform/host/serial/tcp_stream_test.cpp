@@ -3,11 +3,14 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/host/serial/byte_stream.h"
 
@@ -65,6 +68,44 @@ TEST(TcpStream, RefusedConnectionSaysWhy) {
     std::string reason;
     EXPECT_FALSE(connectTcp("127.0.0.1", port, 2000ms, reason));
     EXPECT_EQ(reason, "cannot connect to 127.0.0.1 port " + port + ": Connection refused");
+}
+
+// A signal during the wait for a connection does not end the wait: it goes
+// on for the rest of the limit. The server's queue is full, so the
+// connection stays under way until the limit.
+TEST(TcpStream, SignalDuringTheConnectionWaitIsNotAFailure) {
+    Listener listener;
+    std::vector<int> waiting;
+    for (int i = 0; i < 4; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<std::uint16_t>(std::stoi(listener.port)));
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        waiting.push_back(fd);
+    }
+    struct sigaction ignore {};
+    ignore.sa_handler = [](int) {};  // no SA_RESTART: the wait is interrupted
+    struct sigaction before {};
+    sigaction(SIGALRM, &ignore, &before);
+    itimerval soon{};
+    soon.it_value.tv_usec = 100'000;
+    setitimer(ITIMER_REAL, &soon, nullptr);
+
+    std::string reason;
+    auto start = std::chrono::steady_clock::now();
+    auto stream = connectTcp("127.0.0.1", listener.port, 600ms, reason);
+    auto waited = std::chrono::steady_clock::now() - start;
+    itimerval off{};
+    setitimer(ITIMER_REAL, &off, nullptr);
+    sigaction(SIGALRM, &before, nullptr);
+    for (int fd : waiting) close(fd);
+
+    EXPECT_FALSE(stream);
+    EXPECT_EQ(reason,
+              "cannot connect to 127.0.0.1 port " + listener.port + ": Connection timed out");
+    EXPECT_GE(waited, 550ms);
 }
 
 }  // namespace

@@ -117,8 +117,16 @@ void ComPortConnection::askForModemState() {
     sendComPort(com::setModemStateMask, std::string(1, byte(modem::cts | modem::dsr | modem::dcd)));
 }
 
+// The server may purge after it has passed on data sent behind the request,
+// and so drop the controller's answer to it: nothing goes on until the server
+// has answered. A server that leaves a purge unanswered is not waited for again.
 void ComPortConnection::purgeReceived() {
+    constexpr std::uint8_t answer = com::purgeData + com::serverOffset;
+    answers_.erase(answer);
     sendComPort(com::purgeData, std::string(1, byte(com::purgeReceived)));
+    if (!answersPurge_) return;
+    awaitUntil([&] { return answers_.count(answer) > 0; });
+    if (answers_.count(answer) == 0) answersPurge_ = false;
 }
 
 bool ComPortConnection::sendData(std::string_view bytes) {

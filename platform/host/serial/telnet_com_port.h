@@ -72,8 +72,9 @@ class ComPortConnection {
     void setOutputLines(std::uint8_t control);
     // Asks for NOTIFY-MODEMSTATE on CTS, DSR and DCD changes.
     void askForModemState();
-    // Makes the server drop what the port received and has not passed on;
-    // data that has arrived here stays to be taken.
+    // Makes the server drop what the port received and has not passed on,
+    // and waits for its answer (once at most the reply limit); data that has
+    // arrived here stays to be taken.
     void purgeReceived();
 
     // Sends data (IAC doubled); false when the connection is gone.
@@ -111,6 +112,7 @@ class ComPortConnection {
     ByteStream& stream_;
     std::chrono::milliseconds replyLimit_;
     bool connected_ = true;
+    bool answersPurge_ = true;  // until a purge goes unanswered
     std::map<std::uint8_t, OptionState> local_;
     std::map<std::uint8_t, OptionState> remote_;
     std::map<std::uint8_t, std::string> answers_;

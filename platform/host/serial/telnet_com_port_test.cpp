@@ -5,10 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <deque>
 #include <functional>
-#include <thread>
 
+#include "platform/host/serial/memory_stream.h"
 #include "platform/host/serial/serial_options.h"
 
 namespace platform::telnet {
@@ -16,32 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A server in memory: what the client sent, and what it receives next, one
-// chunk per receive (so that a test decides where reads split).
-class MemoryStream final : public ByteStream {
-  public:
-    bool send(std::string_view bytes) override {
-        if (closed) return false;
-        sent += bytes;
-        if (onSend) onSend(bytes);
-        return true;
-    }
-    bool receive(std::string& into) override {
-        if (!chunks.empty()) {
-            into += chunks.front();
-            chunks.pop_front();
-        }
-        return !(closed && chunks.empty());
-    }
-    void waitReadable(std::chrono::milliseconds limit) override {
-        if (chunks.empty()) std::this_thread::sleep_for(limit);
-    }
-
-    std::string sent;
-    std::deque<std::string> chunks;
-    std::function<void(std::string_view)> onSend;
-    bool closed = false;
-};
+using platform::testing::MemoryStream;
 
 std::string bytes(std::initializer_list<int> values) {
     std::string out;
@@ -136,6 +110,26 @@ TEST_F(TelnetComPortTest, EachSettingAndItsAnswer) {
         EXPECT_EQ(*connection.answer(c.command), c.answer.substr(4, c.answer.size() - 6));
     }
     EXPECT_EQ(connection.dataWaiting(), 0u);
+}
+
+// Data sent behind PURGE-DATA goes only when the server has purged; a server
+// that does not answer is waited for once.
+TEST_F(TelnetComPortTest, PurgeWaitsForTheServersAnswer) {
+    server.answerEverything();
+    server.chunks = {"stale"};
+    connection.purgeReceived();
+    EXPECT_TRUE(connection.answer(com::purgeData + com::serverOffset));
+    EXPECT_EQ(connection.takeData(10), "stale");
+
+    MemoryStream silent;
+    ComPortConnection unanswered(silent, 100ms);
+    auto start = std::chrono::steady_clock::now();
+    unanswered.purgeReceived();
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 100ms);
+    start = std::chrono::steady_clock::now();
+    unanswered.purgeReceived();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50ms);
+    EXPECT_EQ(silent.sent, sb({com::purgeData, 1}) + sb({com::purgeData, 1}));
 }
 
 TEST_F(TelnetComPortTest, ModemStateIsTheLastNotification) {

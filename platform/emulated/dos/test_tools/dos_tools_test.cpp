@@ -19,7 +19,7 @@ struct Tools : ::testing::Test {
 
     // Runs the program with the command tail and answers its exit code.
     int run(const std::string& name, const std::string& tail = "") {
-        std::filesystem::copy_file(std::filesystem::path(DOS_TOOLS_DIR) / name,
+        std::filesystem::copy_file(std::filesystem::path(DOS_TEST_TOOLS_DIR) / name,
                                    std::filesystem::path(m.driveC.path()) / name,
                                    std::filesystem::copy_options::overwrite_existing);
         resizeMemoryBlock(*m.dos, m.dos->firstPsp, 0xE8);
@@ -53,7 +53,7 @@ TEST_F(Tools, AFileIsCreatedWrittenReadBackAndFound) {
 }
 
 TEST_F(Tools, AProgramStartsAChildAndReadsItsExitCode) {
-    std::filesystem::copy_file(std::filesystem::path(DOS_TOOLS_DIR) / "child.com",
+    std::filesystem::copy_file(std::filesystem::path(DOS_TEST_TOOLS_DIR) / "child.com",
                                std::filesystem::path(m.driveC.path()) / "CHILD.COM",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(run("parent.com"), 142);
@@ -61,7 +61,7 @@ TEST_F(Tools, AProgramStartsAChildAndReadsItsExitCode) {
 }
 
 TEST_F(Tools, AChildThatStopsOnAFaultGivesControlBackToItsParent) {
-    std::filesystem::copy_file(std::filesystem::path(DOS_TOOLS_DIR) / "fault.com",
+    std::filesystem::copy_file(std::filesystem::path(DOS_TEST_TOOLS_DIR) / "fault.com",
                                std::filesystem::path(m.driveC.path()) / "FAULT.COM",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(run("fparent.com"), 102);
@@ -98,6 +98,13 @@ TEST_F(Tools, AProgramInCRunsItsLibraryOnTheServices) {
     EXPECT_EQ(m.rowText(0, 23), "read back: args 2 world");
     EXPECT_EQ(m.rowText(1, 8), "hi there");  // echoed as it was typed
     EXPECT_EQ(m.rowText(2, 15), "typed: hi there");
+}
+
+// The processor stops for the host many times while this program runs; it
+// must go on each time exactly where it stopped.
+TEST_F(Tools, AProgramInCThatComputesIsNotDisturbedByTheHostsStops) {
+    EXPECT_EQ(run("cstress.com"), 0);
+    EXPECT_EQ(m.rowText(0, 11), "total 49890");
 }
 
 }  // namespace

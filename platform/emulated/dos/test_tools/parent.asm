@@ -1,9 +1,12 @@
 ; Gives back the memory it does not need, starts CHILD.COM with a command
 ; tail through function 4Bh/00h, and ends with the child's exit code plus
-; 100 (read with function 4Dh). A failed start ends with 1. Another program
-; may name the child (CHILD_NAME) and end with the child's way of ending
-; (REPORT_TYPE: AH of function 4Dh) instead of its exit code.
-%ifndef CHILD_NAME
+; 100 (read with function 4Dh). A failed start ends with 1. Built with
+; FAULTING_CHILD, it starts FAULT.COM instead and ends with 100 plus the way
+; the child ended (AH of function 4Dh).
+%ifdef FAULTING_CHILD
+%define CHILD_NAME "FAULT.COM"
+%define REPORT_TYPE
+%else
 %define CHILD_NAME "CHILD.COM"
 %endif
         org 100h
