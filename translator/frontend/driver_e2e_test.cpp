@@ -89,18 +89,28 @@ TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndSayWhyOnStandardError) {
          "pelorin: with options -v give a source name and at most two file names (4 given)"},
         {{"--bogus"}, "pelorin: unknown option --bogus"},
         {{"--", "demo.src", "b"}, "pelorin: unknown option --"},
-        {{"demo.src", "b", "c"},
-         "pelorin: without options give a source name and at most one output file name (3 "
-         "given)"},
-        {{"a", "b", "c", "d", "e"},
-         "pelorin: without options give a source name and at most one output file name (5 "
-         "given)"}};
+    };
     for (const auto& [args, why] : shapes) {
         auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.standardOutput, "\n") << args[0];
         EXPECT_EQ(r.standardError, why + usage) << args[0];
         EXPECT_FALSE(dir.exists("b")) << args[0];
+    }
+}
+
+TEST_F(PelorinRun, ThreeOrMorePlainParametersDoNothingAndSaySo) {
+    const std::string usage =
+        "\n     Utilizzo: PELORIN ((-(H\u2502PVNL filein))\u2502 fileout [fileout])\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"demo.src", "b", "c"}, {"a", "b", "c", "d", "e"}}) {
+        auto r = run(args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.standardOutput, "\n");
+        EXPECT_EQ(r.standardError,
+                  "pelorin: without options give a source name and at most one output file name (" +
+                      std::to_string(args.size()) + " given): nothing translated" + usage);
+        EXPECT_FALSE(dir.exists("b"));
     }
 }
 
@@ -194,8 +204,7 @@ TEST_F(PelorinRun, PrinterWithoutSourceNameFails) {
     env["DOS_PRN"] = dir.file("printer.out");
     auto r = run({"-p"}, env);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.standardError.starts_with("pelorin: with options -p give a source name\n"))
-        << r.standardError;
+    EXPECT_NE(r.standardOutput.find("Runtime error 2"), std::string::npos) << r.standardOutput;
     EXPECT_FALSE(dir.exists("printer.out"));
 }
 
