@@ -3,10 +3,12 @@
 // and with the DOS test tools run on the built-in processor (DOS_RUNNER unset).
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -42,7 +44,8 @@ class ToolmenuInTmux : public ::testing::Test {
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
-        work.write("MSGMENU.TXT", fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
+        work.write("MSGMENU.TXT",
+                   fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
         for (const LaunchEntry& tool : launchTable)
             if (tool.programFile != "miret.exe")  // one tool is nowhere
                 work.write(std::string(tool.programFile), stubTool(tool.pspDistance));
@@ -59,12 +62,19 @@ class ToolmenuInTmux : public ::testing::Test {
         std::system((tmux() + "new-session -d -x 80 -y 25 -c " + shellQuoted(work.path()) + " " +
                      shellQuoted(program))
                         .c_str());
+        serverPid = std::atoi(commandOutput(tmux() + "display-message -p '#{pid}'").c_str());
+        socketPath = commandOutput(tmux() + "display-message -p '#{socket_path}'");
+        while (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
     }
+    // The test's own tmux server, stopped by its process id.
     void TearDown() override {
-        if (!socket.empty()) std::system((tmux() + "kill-server 2>/dev/null").c_str());
+        if (serverPid > 0) kill(serverPid, SIGTERM);
+        if (!socketPath.empty()) unlink(socketPath.c_str());
     }
 
     std::string tmux() const { return "tmux -f /dev/null -L " + socket + " "; }
+    pid_t serverPid = 0;
+    std::string socketPath;
     std::vector<std::string> screen() const {
         std::vector<std::string> rows;
         std::string all = commandOutput(tmux() + "capture-pane -p");
@@ -97,9 +107,7 @@ class ToolmenuInTmux : public ::testing::Test {
         std::system((tmux() + "send-keys -l " + shellQuoted(text)).c_str());
         std::system((tmux() + "send-keys Enter").c_str());
     }
-    void press(const std::string& key) const {
-        std::system((tmux() + "send-keys " + key).c_str());
-    }
+    void press(const std::string& key) const { std::system((tmux() + "send-keys " + key).c_str()); }
     std::string shown() const {
         std::string all;
         for (const std::string& row : screen()) all += row + "\n";
@@ -160,11 +168,13 @@ class ToolmenuWithASlowRunner : public ToolmenuInTmux {
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
-        work.write("MSGMENU.TXT", fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
+        work.write("MSGMENU.TXT",
+                   fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
         work.write("velin.exe", stubTool(0x19));
         work.write("slow_runner.sh", "#!/bin/sh\necho $$ > \"$TOOL_RECORD\"\nexec sleep 30\n");
         std::system(("chmod +x " + work.file("slow_runner.sh")).c_str());
-        start("DOS_RUNNER=" + work.file("slow_runner.sh") + " TOOL_RECORD=" + work.file("record.txt"));
+        start("DOS_RUNNER=" + work.file("slow_runner.sh") +
+              " TOOL_RECORD=" + work.file("record.txt"));
     }
     bool processEnds(const std::string& pid) const {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -200,7 +210,8 @@ class ToolmenuRunsToolsInTmux : public ToolmenuInTmux {
     void SetUp() override {
         if (std::system("command -v tmux >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "tmux is not installed";
-        work.write("MSGMENU.TXT", fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
+        work.write("MSGMENU.TXT",
+                   fileContents(std::string(MENU_TEST_DIR) + "/fixture/MSGMENU.TXT"));
         auto tool = [](const std::string& name) {
             return fileContents(std::string(DOS_TEST_TOOLS_DIR) + "/" + name);
         };

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/host/files/write_all.h"
 #include "translator/frontend/diagnostics.h"
 #include "translator/frontend/report.h"
 #include "translator/frontend/scanner.h"
@@ -178,14 +179,7 @@ void liftMemoryLimit() {
     } catch (...) {
         _exit(3);
     }
-    std::string_view rest(answer);
-    while (!rest.empty()) {
-        const ssize_t done = ::write(out, rest.data(), rest.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) _exit(4);
-        rest.remove_prefix(static_cast<std::size_t>(done));
-    }
-    _exit(0);
+    _exit(platform::writeAll(out, answer) == 0 ? 0 : 4);
 }
 
 }  // namespace

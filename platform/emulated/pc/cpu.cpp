@@ -96,6 +96,7 @@ class Pacer {
         }
     }
     void endExecuting() { executing_ = false; }
+    void askPoll() { pollDue_ = true; }
     bool takePoll() { return pollDue_.exchange(false); }
     bool pollDue() const { return pollDue_; }
 
@@ -141,6 +142,7 @@ struct Cpu::Engine {
     Stop stop = Stop::none;
     std::optional<std::uint32_t> stoppedBeforeBlock;  // the linear address of that block
     int interruptNumber = 0;
+    int blocksBeforePoll = 0;  // a poll asked for at a later block (Cpu::pollAtBlock)
 
     int depth = 0;       // processor loops under way, one per host call into real code
     Registers live;      // the registers at the last stop
@@ -178,6 +180,7 @@ struct Cpu::Engine {
     // must go on at the block (stoppedBeforeBlock), or it skips instructions.
     static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t, void* self) {
         auto& e = *static_cast<Engine*>(self);
+        if (e.blocksBeforePoll > 0 && --e.blocksBeforePoll == 0) e.pacer->askPoll();
         if (!e.pacer->pollDue()) return;
         e.stoppedBeforeBlock = static_cast<std::uint32_t>(address);
         uc_emu_stop(engine);
@@ -481,6 +484,10 @@ bool Cpu::running() const {
 
 void Cpu::forgetCode(std::uint32_t linear, std::uint32_t size) {
     if (engine_) engine_->forgetCode(linear, size);
+}
+
+void Cpu::pollAtBlock(int blocks) {
+    engine().blocksBeforePoll = blocks;
 }
 
 // Runs a processor loop from r. Control that goes elsewhere in real code

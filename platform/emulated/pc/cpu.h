@@ -50,6 +50,11 @@ class Cpu final : public RealCode {
     // Forgets the code translated from memory in [linear, linear + size).
     void forgetCode(std::uint32_t linear, std::uint32_t size);
 
+    // Asks for a poll (a stop for the host) at the start of the `blocks`-th
+    // translated block that real code enters from now on, as the pacer asks at
+    // moments of its own: a test puts a poll at a chosen place of a program.
+    void pollAtBlock(int blocks);
+
     // How often the processor stopped for the host (for the benchmark).
     struct Statistics {
         std::uint64_t stops = 0;
