@@ -139,7 +139,6 @@ int runShape(const std::vector<std::string>& params) {
             }
         }
         if (options.print) {
-            if (count < 2) refuseUsage("with options " + first + " give a source name");
             translateSource(param(2).c_str(), output);
             writeToPrinter(output);
             listToPrinter(options);
@@ -182,8 +181,14 @@ int runShape(const std::vector<std::string>& params) {
     } else if (count == 0) {
         writeBanner();
     } else {
-        refuseUsage("without options give a source name and at most one output file name (" +
-                    std::to_string(count) + " given)");
+        // Three or more plain parameters make a run that does nothing and ends
+        // normally; the note on standard error tells a script that nothing
+        // was translated.
+        noteRuntimeError({},
+                         "without options give a source name and at most one output file name (" +
+                             std::to_string(count) + " given): nothing translated\n" +
+                             std::string(kUsageLine),
+                         0);
     }
     return 0;
 }

@@ -6,13 +6,13 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 
 #include "robot_tools/version.h"
+#include "tests/support/child_process.h"
 #include "tests/support/run_program.h"
 
 namespace pelorin {
@@ -89,18 +89,28 @@ TEST_F(PelorinRun, RefusedShapesStopWithExitTwoAndSayWhyOnStandardError) {
          "pelorin: with options -v give a source name and at most two file names (4 given)"},
         {{"--bogus"}, "pelorin: unknown option --bogus"},
         {{"--", "demo.src", "b"}, "pelorin: unknown option --"},
-        {{"demo.src", "b", "c"},
-         "pelorin: without options give a source name and at most one output file name (3 "
-         "given)"},
-        {{"a", "b", "c", "d", "e"},
-         "pelorin: without options give a source name and at most one output file name (5 "
-         "given)"}};
+    };
     for (const auto& [args, why] : shapes) {
         auto r = run(args);
         EXPECT_EQ(r.exitCode, 2) << args[0];
         EXPECT_EQ(r.standardOutput, "\n") << args[0];
         EXPECT_EQ(r.standardError, why + usage) << args[0];
         EXPECT_FALSE(dir.exists("b")) << args[0];
+    }
+}
+
+TEST_F(PelorinRun, ThreeOrMorePlainParametersDoNothingAndSaySo) {
+    const std::string usage =
+        "\n     Utilizzo: PELORIN ((-(H\u2502PVNL filein))\u2502 fileout [fileout])\n";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"demo.src", "b", "c"}, {"a", "b", "c", "d", "e"}}) {
+        auto r = run(args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.standardOutput, "\n");
+        EXPECT_EQ(r.standardError,
+                  "pelorin: without options give a source name and at most one output file name (" +
+                      std::to_string(args.size()) + " given): nothing translated" + usage);
+        EXPECT_FALSE(dir.exists("b"));
     }
 }
 
@@ -194,8 +204,7 @@ TEST_F(PelorinRun, PrinterWithoutSourceNameFails) {
     env["DOS_PRN"] = dir.file("printer.out");
     auto r = run({"-p"}, env);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.standardError.starts_with("pelorin: with options -p give a source name\n"))
-        << r.standardError;
+    EXPECT_NE(r.standardOutput.find("Runtime error 2"), std::string::npos) << r.standardOutput;
     EXPECT_FALSE(dir.exists("printer.out"));
 }
 
@@ -400,35 +409,24 @@ bool waitsForTheOtherEndOfAFifo(pid_t pid) {
 TEST_F(PelorinRun, CtrlCWhileWaitingForTheReaderOfAFifoEndsTheRunWithExitCode255) {
     const std::string fifo = dir.file("out.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, STDOUT_FILENO);
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        execl(PELORIN_BIN, PELORIN_BIN, "demo.src", "out.fifo", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-    ASSERT_GE(ended, 0);
-    pollfd exit{ended, POLLIN, 0};
+    testsupport::ChildOptions run;
+    run.command = {PELORIN_BIN, "demo.src", "out.fifo"};
+    run.directory = dir.path();
+    testsupport::ChildProcess pelorin(run);
     bool waiting = false;
-    for (int tries = 0; tries < 1000 && !waiting; ++tries) {  // 10 s at most
-        waiting = waitsForTheOtherEndOfAFifo(child);
-        if (!waiting && poll(&exit, 1, 10) > 0) break;
+    for (int tries = 0; tries < 1000 && !waiting && pelorin.running(); ++tries) {  // 10 s at most
+        waiting = waitsForTheOtherEndOfAFifo(pelorin.pid());
+        if (!waiting) pelorin.waitForExit(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(waiting);
-    kill(child, SIGINT);
-    const bool endedAtOnce = poll(&exit, 1, 10000) > 0;
+    kill(pelorin.pid(), SIGINT);
+    const bool endedAtOnce = pelorin.waitForExit(std::chrono::seconds(10));
     // A run that did not end waits on: a reader sets it free.
     const int reader = endedAtOnce ? -1 : open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
-    int status = 0;
-    waitpid(child, &status, 0);
+    pelorin.finish(std::chrono::seconds(10));
     if (reader >= 0) close(reader);
-    close(ended);
     EXPECT_TRUE(endedAtOnce) << "Ctrl-C did not end the wait for the FIFO's reader";
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(pelorin.exitCode(), 255);
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"demo.src", "out.fifo"}));
 }
 

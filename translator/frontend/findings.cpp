@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/host/cp437/cp437.h"
+#include "platform/host/files/write_all.h"
 #include "translator/frontend/scanner.h"
 #include "translator/tables/listings.h"
 #include "translator/tables/tables.h"
@@ -15,13 +16,8 @@ FindingSink sink;
 void writeToStandardError(const Finding& finding) {
     std::string line = findingLine(finding);
     line.push_back('\n');
-    std::string_view rest(line);
     // Nothing is left to tell of a failure to tell of a failure.
-    while (!rest.empty()) {
-        ssize_t done = ::write(STDERR_FILENO, rest.data(), rest.size());
-        if (done <= 0) break;
-        rest.remove_prefix(static_cast<std::size_t>(done));
-    }
+    (void)platform::writeAll(STDERR_FILENO, line);
 }
 
 void deliver(const Finding& finding) {

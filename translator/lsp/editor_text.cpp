@@ -1,5 +1,6 @@
 #include "translator/lsp/editor_text.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "platform/host/cp437/cp437.h"
@@ -50,34 +51,37 @@ EditorText EditorText::fromUtf8(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t c = decodeOne(utf8, at);
         const auto found = table.find(c);
+        if (c > 0xFFFF) text.wideAt_.push_back(text.cp437.size());
         text.cp437.push_back(found == table.end() ? '?' : found->second);
-        text.wide.push_back(c > 0xFFFF ? 2 : 1);
+    }
+    for (std::size_t i = 0; i < text.cp437.size(); ++i) {
+        if (endsLine(text.cp437, i)) text.lineStarts_.push_back(i + 1);
     }
     return text;
 }
 
 Position EditorText::positionOf(std::size_t offset) const {
-    Position position;
     if (offset > cp437.size()) offset = cp437.size();
-    for (std::size_t i = 0; i < offset; ++i) {
-        if (endsLine(cp437, i)) {
-            ++position.line;
-            position.character = 0;
-        } else {
-            position.character += wide[i];
-        }
-    }
-    return position;
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
+    const std::size_t line = static_cast<std::size_t>(after - lineStarts_.begin()) - 1;
+    const std::size_t start = lineStarts_[line];
+    // One unit a character, and one more for each wide one.
+    const auto wideBefore = [this](std::size_t at) {
+        return static_cast<std::size_t>(std::lower_bound(wideAt_.begin(), wideAt_.end(), at) -
+                                        wideAt_.begin());
+    };
+    return {line, offset - start + wideBefore(offset) - wideBefore(start)};
 }
 
 std::size_t EditorText::offsetOf(Position position) const {
-    std::size_t i = 0;
-    for (std::size_t line = 0; line < position.line && i < cp437.size(); ++i) {
-        if (endsLine(cp437, i)) ++line;
-    }
+    if (position.line >= lineStarts_.size()) return cp437.size();
+    std::size_t i = lineStarts_[position.line];
+    auto wide = std::lower_bound(wideAt_.begin(), wideAt_.end(), i);
     for (std::size_t units = 0; i < cp437.size() && units < position.character; ++i) {
         if (cp437[i] == '\r' || cp437[i] == '\n') break;
-        units += wide[i];
+        const bool twoUnits = wide != wideAt_.end() && *wide == i;
+        if (twoUnits) ++wide;
+        units += twoUnits ? 2 : 1;
     }
     return i;
 }

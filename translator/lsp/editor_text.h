@@ -3,7 +3,6 @@
 // reads it (code page 437, one byte a character), and positions between them.
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,15 +14,22 @@ struct Position {
     std::size_t character = 0;  // 0-based, UTF-16 code units
 };
 
-struct EditorText {
+class EditorText {
+  public:
     std::string cp437;  // a character the code page lacks becomes '?'
-    // Per byte of cp437: 2 where the editor's character needs two UTF-16 units.
-    std::vector<std::uint8_t> wide;
 
     static EditorText fromUtf8(std::string_view utf8);
 
+    // Both in time logarithmic in the text's size (offsetOf: and linear in
+    // the line's), so that every symbol of a large file can be placed.
     Position positionOf(std::size_t offset) const;
     std::size_t offsetOf(Position position) const;
+
+  private:
+    // Built once per text: where each line begins (the first at 0), and the
+    // offsets of the characters that take two UTF-16 units, both ascending.
+    std::vector<std::size_t> lineStarts_{0};
+    std::vector<std::size_t> wideAt_;
 };
 
 // Code page 437 text as UTF-8, for JSON (every byte has its own character).

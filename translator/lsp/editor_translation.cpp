@@ -12,6 +12,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "platform/host/files/write_all.h"
+#include "translator/frontend/diagnostics.h"
+#include "translator/frontend/report.h"
+#include "translator/frontend/scanner.h"
 #include "translator/frontend/translate_text.h"
 #include "translator/lsp/editor_text.h"
 #include "translator/tables/tables.h"
@@ -33,16 +37,26 @@ json toJson(const TranslationSnapshot& snapshot) {
     }
     json variables = json::array();
     for (const VariableEntry& v : snapshot.variables) {
-        variables.push_back({utf8Of(v.name), v.defined, static_cast<int>(v.type)});
+        variables.push_back({utf8Of(v.name), v.defined, static_cast<int>(v.type), v.position});
     }
     json subroutines = json::array();
     for (const NameCountEntry& e : snapshot.subroutines) {
-        subroutines.push_back({utf8Of(e.name), e.paramCount});
+        subroutines.push_back({utf8Of(e.name), e.paramCount, e.position});
     }
     json labels = json::array();
     for (const Text& label : snapshot.labels) labels.push_back(utf8Of(label));
-    return {{"exitCode", snapshot.exitCode}, {"reach", snapshot.reach},    {"findings", findings},
-            {"variables", variables},        {"subroutines", subroutines}, {"labels", labels}};
+    json marks = json::array();
+    for (const SourceMark& m : snapshot.marks) {
+        marks.push_back({m.position, utf8Of(m.name), static_cast<int>(m.kind)});
+    }
+    return {{"exitCode", snapshot.exitCode},
+            {"reach", snapshot.reach},
+            {"findings", findings},
+            {"findingEnds", snapshot.findingEnds},
+            {"variables", variables},
+            {"subroutines", subroutines},
+            {"labels", labels},
+            {"marks", marks}};
 }
 
 TranslationSnapshot fromJson(const json& j) {
@@ -59,16 +73,22 @@ TranslationSnapshot fromJson(const json& j) {
         finding.exitCode = f.at("code").get<int>();
         snapshot.findings.push_back(std::move(finding));
     }
+    snapshot.findingEnds = j.at("findingEnds").get<std::vector<std::size_t>>();
     for (const json& v : j.at("variables")) {
         snapshot.variables.push_back({cp437Of(v.at(0).get<std::string>()), v.at(1).get<bool>(),
-                                      static_cast<TypeCode>(v.at(2).get<int>())});
+                                      static_cast<TypeCode>(v.at(2).get<int>()),
+                                      v.at(3).get<std::size_t>()});
     }
     for (const json& e : j.at("subroutines")) {
-        snapshot.subroutines.push_back(
-            {cp437Of(e.at(0).get<std::string>()), e.at(1).get<std::int16_t>(), 0});
+        snapshot.subroutines.push_back({cp437Of(e.at(0).get<std::string>()),
+                                        e.at(1).get<std::int16_t>(), e.at(2).get<std::size_t>()});
     }
     for (const json& label : j.at("labels")) {
         snapshot.labels.push_back(cp437Of(label.get<std::string>()));
+    }
+    for (const json& m : j.at("marks")) {
+        snapshot.marks.push_back({m.at(0).get<std::size_t>(), cp437Of(m.at(1).get<std::string>()),
+                                  static_cast<MarkKind>(m.at(2).get<int>())});
     }
     return snapshot;
 }
@@ -82,7 +102,37 @@ TranslationSnapshot stopped(const Text& sourceName, const std::string& why) {
     finding.sourceName = sourceName;
     finding.message = why;
     snapshot.findings.push_back(finding);
+    snapshot.findingEnds.push_back(0);
     return snapshot;
+}
+
+// The translation at hand notes where it meets each name, and only that one.
+struct Recording {
+    Recording() { sourceMarks.recording = true; }
+    ~Recording() { sourceMarks.recording = false; }
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
+};
+
+// Where the symbol that starts at `offset` ends, as the translator's scanner
+// reads it there after the run; `offset` when no symbol starts there (a blank,
+// the end of the program, a number the scanner refuses).
+std::size_t symbolEndAt(std::size_t offset) {
+    Scanner& s = scanner();
+    if (offset >= s.source.size()) return offset;
+    std::string ignored;
+    setReportCapture(&ignored);
+    setFindingSink([](const Finding&) {});
+    std::size_t end = offset;
+    try {
+        s.cursor = offset;
+        s.peekSymbol();
+        if (s.symbolStart == offset) end = offset + s.symbolText.size();
+    } catch (const RunEnd&) {
+    }
+    setReportCapture(nullptr);
+    setFindingSink(nullptr);
+    return end;
 }
 
 // The limit counts what the translation takes beyond what the process already
@@ -129,27 +179,30 @@ void liftMemoryLimit() {
     } catch (...) {
         _exit(3);
     }
-    std::string_view rest(answer);
-    while (!rest.empty()) {
-        const ssize_t done = ::write(out, rest.data(), rest.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) _exit(4);
-        rest.remove_prefix(static_cast<std::size_t>(done));
-    }
-    _exit(0);
+    _exit(platform::writeAll(out, answer) == 0 ? 0 : 4);
 }
 
 }  // namespace
 
 TranslationSnapshot translateHere(const std::string& cp437, const Text& sourceName) {
-    const TranslationResult result = translateText(cp437, sourceName);
+    TranslationResult result;
+    {
+        const Recording recording;
+        result = translateText(cp437, sourceName);
+    }
     TranslationSnapshot snapshot;
     snapshot.exitCode = result.exitCode;
     snapshot.reach = result.reach;
     snapshot.findings = result.found;
+    for (const Finding& finding : snapshot.findings) {
+        snapshot.findingEnds.push_back(
+            symbolEndAt(finding.kind == Finding::Kind::runtime ? snapshot.reach : finding.offset));
+    }
     snapshot.variables = variableTable.entries;
     snapshot.subroutines = SubroutineTable.entries;
     snapshot.labels.assign(LabelTable.words.begin(), LabelTable.words.end());
+    snapshot.marks = std::move(sourceMarks.marks);
+    sourceMarks.marks.clear();
     return snapshot;
 }
 

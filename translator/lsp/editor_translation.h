@@ -1,6 +1,7 @@
 #pragma once
 // One translation of the editor's text by the project's own translator, and
-// what the server keeps of it: the findings, how far it got, and the tables.
+// what the server keeps of it: the findings, how far it got, the tables, and
+// where in the text the translation met each name (source_marks.h).
 //
 // Each translation runs in a child process of its own, with a time and a
 // memory limit: whatever becomes of it (an error, too deep a recursion, no
@@ -14,6 +15,7 @@
 #include "translator/frontend/findings.h"
 #include "translator/frontend/text.h"
 #include "translator/tables/name_count_table.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/variable_table.h"
 
 namespace pelorin::lsp {
@@ -27,9 +29,14 @@ struct TranslationSnapshot {
     int exitCode = 0;
     std::size_t reach = 0;  // how far into the source the translation read
     std::vector<Finding> findings;
+    // For each finding, where the symbol it is about ends: the one the
+    // translator's scanner reads at its offset (at `reach` for a run-time
+    // error); where it starts when none starts there.
+    std::vector<std::size_t> findingEnds;
     std::vector<VariableEntry> variables;
     std::vector<NameCountEntry> subroutines;
     std::vector<Text> labels;
+    std::vector<SourceMark> marks;
 
     bool completed() const { return exitCode == 0; }
 };

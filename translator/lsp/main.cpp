@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/host/files/write_all.h"
 #include "robot_tools/version.h"
 #include "translator/lsp/session.h"
 
@@ -17,14 +18,8 @@ namespace {
 
 using namespace pelorin::lsp;
 
-bool writeAll(std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t done = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (done < 0 && errno == EINTR) continue;
-        if (done <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
-    return true;
+bool sendToClient(std::string_view bytes) {
+    return platform::writeAll(STDOUT_FILENO, bytes) == 0;
 }
 
 const char kUsage[] =
@@ -105,12 +100,12 @@ int main(int argc, char** argv) {
             const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) return 1;  // the client went away without exit
-            if (!writeAll(
+            if (!sendToClient(
                     session.receive(std::string_view(buffer, static_cast<std::size_t>(got))))) {
                 return 1;
             }
         }
-        if (!session.ended() && !writeAll(session.tick())) return 1;
+        if (!session.ended() && !sendToClient(session.tick())) return 1;
     }
     return session.exitCode();
 }

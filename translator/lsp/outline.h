@@ -1,22 +1,27 @@
 #pragma once
-// The shape of a source text as the editor shows it: its symbols read the way
-// the translator's scanner reads them (comments skipped, up to the end
-// marker), and from them the program, its subroutines, their parameters and
-// the labels, with where each begins and ends. Kinds and types come from the
-// translator's tables; this only says where things are.
+// The source as the last translation read it, placed in the editor's text: the
+// names the translator met (source_marks.h) and the declarations its tables
+// hold, and from them the program, its subroutines with their parameters and
+// the labels, with where each begins and ends. Nothing is read from the text
+// itself: a name in a comment, after the end marker or past the error that
+// stopped the translation is in no place.
 
 #include <cstddef>
-#include <string>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "translator/frontend/text.h"
+#include "translator/lsp/editor_translation.h"
+#include "translator/tables/source_marks.h"
 
 namespace pelorin::lsp {
 
-struct Symbol {
+struct Place {
     std::size_t start = 0;  // offsets into the code page 437 text
     std::size_t end = 0;
     Text text;
+    MarkKind kind = MarkKind::name;  // a declaration is a name too
 };
 
 struct Range {
@@ -25,35 +30,35 @@ struct Range {
 };
 
 struct LabelDefinition {
-    Symbol name;
+    Place name;
     std::size_t owner = 0;  // 0 the main program, n the subroutine n - 1
 };
 
 struct Subroutine {
-    Symbol name;
-    Range whole;  // SUBR to ENDSUBR (or the end of the text)
-    std::vector<Symbol> parameters;
+    Place name;
+    Range whole;  // SUBR to ENDSUBR (or to where the translation stopped)
+    std::vector<Place> parameters;
 };
 
 struct Outline {
-    std::vector<Symbol> symbols;  // every symbol, in order
-    bool hasProgram = false;
-    Symbol program;
+    std::vector<Place> places;  // every name met and declared, by start
+    std::optional<Place> program;
     Range whole;
     std::vector<Subroutine> subroutines;
     std::vector<LabelDefinition> labels;
+    std::vector<Place> declarations;  // the variable table's, in its order
+    std::vector<Place> definitions;   // the subroutine table's, in its order
 
-    static Outline of(const std::string& cp437);
+    // `textSize`: the length of the text the snapshot was translated from.
+    static Outline of(const TranslationSnapshot& snapshot, std::size_t textSize);
 
-    // The symbol covering the offset (or ending right at it), or null.
-    const Symbol* symbolAt(std::size_t offset) const;
-    // The symbol before this one (null for the first).
-    const Symbol* before(const Symbol* symbol) const;
+    // The place covering the offset (or ending right at it), or null.
+    const Place* placeAt(std::size_t offset) const;
 
-    const Subroutine* subroutineNamed(std::string_view name) const;
-    const LabelDefinition* labelNamed(std::string_view name) const;
-    // The first symbol of that name (under sameText) that is not a keyword.
-    const Symbol* firstUseOf(std::string_view name) const;
+    // The first of that name (under sameText), or null.
+    const Place* subroutineNamed(std::string_view name) const;
+    const Place* labelNamed(std::string_view name) const;
+    const Place* declarationOf(std::string_view name) const;
 };
 
 }  // namespace pelorin::lsp

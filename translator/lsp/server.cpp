@@ -65,8 +65,8 @@ json rangeJson(const EditorText& text, std::size_t start, std::size_t end) {
     return {{"start", positionJson(text, start)}, {"end", positionJson(text, end)}};
 }
 
-json rangeJson(const EditorText& text, const Symbol& symbol) {
-    return rangeJson(text, symbol.start, symbol.end);
+json rangeJson(const EditorText& text, const Place& place) {
+    return rangeJson(text, place.start, place.end);
 }
 
 std::size_t offsetIn(const EditorText& text, const json& params) {
@@ -75,8 +75,28 @@ std::size_t offsetIn(const EditorText& text, const json& params) {
         {position.at("line").get<std::size_t>(), position.at("character").get<std::size_t>()});
 }
 
-bool isName(const Symbol* symbol) {
-    return symbol != nullptr && !symbol->text.empty() && isLetter(symbol->text.front());
+// A place that hover and definition answer for: a name of the program's
+// variables, subroutines or labels (the program's own name is none).
+bool isName(const Place* place) {
+    return place != nullptr && place->kind != MarkKind::program && !place->text.empty() &&
+           isLetter(place->text.front());
+}
+
+// Past the point where the translation stopped it met nothing: there the
+// editor's own word at the offset (a letter, then letters and digits) is all
+// there is to go by. Empty when the offset is in no such word.
+Place wordAt(const std::string& text, std::size_t offset) {
+    if (offset > text.size()) offset = text.size();
+    std::size_t start = offset;
+    while (start > 0 && isLetterOrDigit(text[start - 1])) --start;
+    std::size_t end = offset;
+    while (end < text.size() && isLetterOrDigit(text[end])) ++end;
+    if (start == end || !isLetter(text[start])) return {};
+    return {start, end, text.substr(start, end - start), MarkKind::name};
+}
+
+bool beyondReach(const TranslationSnapshot& translation, std::size_t offset) {
+    return !translation.completed() && offset >= translation.reach;
 }
 
 std::string kindOf(TypeCode type) {
@@ -245,7 +265,6 @@ LanguageServer::Document& LanguageServer::documentOf(const json& params) {
 
 void LanguageServer::changed(Document& document, std::string_view utf8, Clock::time_point due) {
     document.text = EditorText::fromUtf8(utf8);
-    document.outline = Outline::of(document.text.cp437);
     document.due = due;
 }
 
@@ -254,6 +273,7 @@ json LanguageServer::translate(Document& document) {
     auto snapshot = std::make_shared<const TranslationSnapshot>(
         translateIsolated(document.text.cp437, document.sourceName, options_.limits));
     document.latest = snapshot;
+    document.outline = Outline::of(*snapshot, document.text.cp437.size());
     if (snapshot->completed()) document.lastCompleted = snapshot;
     return {{"jsonrpc", "2.0"},
             {"method", "textDocument/publishDiagnostics"},
@@ -284,24 +304,28 @@ json LanguageServer::diagnostics(const Document& document) const {
     json list = json::array();
     if (!document.latest) return list;
     const EditorText& text = document.text;
-    for (const Finding& finding : document.latest->findings) {
+    const TranslationSnapshot& latest = *document.latest;
+    for (std::size_t i = 0; i < latest.findings.size(); ++i) {
+        const Finding& finding = latest.findings[i];
         std::size_t start = finding.offset;
         std::string message = trimmedMessage(finding.message);
         int severity = finding.kind == Finding::Kind::warning ? 2 : 1;
         if (finding.kind == Finding::Kind::runtime) {
-            start = document.latest->reach;
+            start = latest.reach;
             if (finding.exitCode > 0) {
                 message = "Runtime error " + std::to_string(finding.exitCode) + ": " + message;
             }
         }
         if (start > text.cp437.size()) start = text.cp437.size();
-        std::size_t end = start;
-        const Symbol* symbol = document.outline.symbolAt(start);
-        if (symbol != nullptr && symbol->start == start) {
-            end = symbol->end;
-        } else if (start < text.cp437.size() && text.cp437[start] != '\r' &&
-                   text.cp437[start] != '\n') {
-            end = start + 1;
+        std::size_t end = i < latest.findingEnds.size() ? latest.findingEnds[i] : start;
+        if (end > text.cp437.size()) end = text.cp437.size();
+        if (end <= start) {
+            // No symbol starts there: the character itself, unless it ends a line.
+            end = start;
+            if (start < text.cp437.size() && text.cp437[start] != '\r' &&
+                text.cp437[start] != '\n') {
+                end = start + 1;
+            }
         }
         list.push_back({{"range", rangeJson(text, start, end)},
                         {"severity", severity},
@@ -312,59 +336,80 @@ json LanguageServer::diagnostics(const Document& document) const {
 }
 
 json LanguageServer::hover(Document& document, const json& params) {
-    const Symbol* symbol = document.outline.symbolAt(offsetIn(document.text, params));
-    if (!isName(symbol)) return nullptr;
-    // The tables of the last translation that got as far as the name.
+    const std::size_t offset = offsetIn(document.text, params);
     const TranslationSnapshot* tables = document.latest.get();
-    if (tables != nullptr && !tables->completed() && tables->reach <= symbol->start &&
-        document.lastCompleted) {
-        tables = document.lastCompleted.get();
-    }
     if (tables == nullptr) return nullptr;
-    const Text& name = symbol->text;
+    Place name;
+    if (const Place* place = document.outline.placeAt(offset)) {
+        if (!isName(place)) return nullptr;
+        name = *place;
+    } else if (beyondReach(*tables, offset)) {
+        // The tables of the last translation that got as far as the name.
+        name = wordAt(document.text.cp437, offset);
+        if (name.text.empty()) return nullptr;
+        if (document.lastCompleted) tables = document.lastCompleted.get();
+    } else {
+        return nullptr;
+    }
     std::vector<std::string> lines;
     for (const VariableEntry& entry : tables->variables) {
-        if (sameText(entry.name, name)) {
+        if (sameText(entry.name, name.text)) {
             lines.push_back(kindOf(entry.type));
             break;
         }
     }
     for (const NameCountEntry& entry : tables->subroutines) {
-        if (sameText(entry.name, name)) {
+        if (sameText(entry.name, name.text)) {
             lines.push_back("subroutine, " + std::to_string(entry.paramCount) +
                             (entry.paramCount == 1 ? " parameter" : " parameters"));
             break;
         }
     }
     for (const Text& label : tables->labels) {
-        if (sameText(label, name)) {
+        if (sameText(label, name.text)) {
             lines.push_back("label");
             break;
         }
     }
     if (lines.empty()) return nullptr;
-    std::string value = utf8Of(name) + ": " + lines.front();
-    for (std::size_t i = 1; i < lines.size(); ++i) value += "\n" + utf8Of(name) + ": " + lines[i];
+    const std::string shown = utf8Of(name.text);
+    std::string value = shown + ": " + lines.front();
+    for (std::size_t i = 1; i < lines.size(); ++i) value += "\n" + shown + ": " + lines[i];
     return {{"contents", {{"kind", "plaintext"}, {"value", value}}},
-            {"range", rangeJson(document.text, *symbol)}};
+            {"range", rangeJson(document.text, name)}};
 }
 
 json LanguageServer::definition(Document& document, const json& params) {
     const Outline& outline = document.outline;
-    const Symbol* symbol = outline.symbolAt(offsetIn(document.text, params));
-    if (!isName(symbol)) return nullptr;
-    const Symbol* target = nullptr;
-    const Symbol* previous = outline.before(symbol);
-    const bool afterGoto = previous != nullptr && sameText(previous->text, "GOTO");
-    if (const LabelDefinition* label = outline.labelNamed(symbol->text);
-        label != nullptr && afterGoto) {
-        target = &label->name;
-    } else if (const Subroutine* subroutine = outline.subroutineNamed(symbol->text)) {
-        target = &subroutine->name;
-    } else if (label != nullptr) {
-        target = &label->name;
-    } else {
-        target = outline.firstUseOf(symbol->text);
+    const std::size_t offset = offsetIn(document.text, params);
+    const Place* target = nullptr;
+    if (const Place* place = outline.placeAt(offset)) {
+        if (!isName(place)) return nullptr;
+        switch (place->kind) {
+            case MarkKind::call:
+                target = outline.subroutineNamed(place->text);
+                break;
+            case MarkKind::jump:
+                target = outline.labelNamed(place->text);
+                break;
+            case MarkKind::subroutine:
+            case MarkKind::parameter:
+            case MarkKind::label:
+                target = place;
+                break;
+            default:
+                target = outline.declarationOf(place->text);
+                if (target == nullptr) target = outline.subroutineNamed(place->text);
+                if (target == nullptr) target = outline.labelNamed(place->text);
+                break;
+        }
+    } else if (document.latest && beyondReach(*document.latest, offset)) {
+        // Where the translation did not get to, a word whose definition it met before.
+        const Place word = wordAt(document.text.cp437, offset);
+        if (word.text.empty()) return nullptr;
+        target = outline.subroutineNamed(word.text);
+        if (target == nullptr) target = outline.labelNamed(word.text);
+        if (target == nullptr) target = outline.declarationOf(word.text);
     }
     if (target == nullptr) return nullptr;
     return {{"uri", document.uri}, {"range", rangeJson(document.text, *target)}};
@@ -388,8 +433,9 @@ json LanguageServer::documentSymbols(const Document& document) const {
     json top = json::array();
     for (std::size_t i = 0; i < outline.subroutines.size(); ++i) {
         const Subroutine& subroutine = outline.subroutines[i];
+        if (subroutine.name.text.empty()) continue;  // stopped before its name
         json children = json::array();
-        for (const Symbol& parameter : subroutine.parameters) {
+        for (const Place& parameter : subroutine.parameters) {
             children.push_back({{"name", utf8Of(parameter.text)},
                                 {"kind", kSymbolVariable},
                                 {"detail", "parameter"},
@@ -407,12 +453,12 @@ json LanguageServer::documentSymbols(const Document& document) const {
              {"children", children}});
     }
     for (json& label : labelsOf(0)) top.push_back(std::move(label));
-    if (!outline.hasProgram) return top;
-    return json::array({{{"name", utf8Of(outline.program.text)},
+    if (!outline.program) return top;
+    return json::array({{{"name", utf8Of(outline.program->text)},
                          {"kind", kSymbolModule},
                          {"detail", "program"},
                          {"range", rangeJson(text, outline.whole.start, outline.whole.end)},
-                         {"selectionRange", rangeJson(text, outline.program)},
+                         {"selectionRange", rangeJson(text, *outline.program)},
                          {"children", top}}});
 }
 

@@ -47,7 +47,7 @@ class LanguageServer {
         std::string uri;
         Text sourceName;
         EditorText text;
-        Outline outline;
+        Outline outline;  // of the latest translation, which read the text above
         std::optional<Clock::time_point> due;
         std::shared_ptr<const TranslationSnapshot> latest;
         std::shared_ptr<const TranslationSnapshot> lastCompleted;

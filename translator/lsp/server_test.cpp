@@ -220,6 +220,115 @@ TEST_F(ServerTest, DocumentSymbolsAreTheProgramItsSubroutinesAndLabels) {
     EXPECT_EQ(children, (std::vector<std::string>{"a", "b", "there"}));
 }
 
+// The document symbols as "path@line:character" (the start of each one's
+// selection range), parents before their children.
+void flatten(const json& symbols, const std::string& parent, std::vector<std::string>& out) {
+    for (const json& symbol : symbols) {
+        const std::string path = parent + symbol["name"].get<std::string>();
+        const json& start = symbol["selectionRange"]["start"];
+        out.push_back(path + "@" + std::to_string(start["line"].get<int>()) + ":" +
+                      std::to_string(start["character"].get<int>()));
+        if (symbol.contains("children")) flatten(symbol["children"], path + "/", out);
+    }
+}
+
+// A definition's target as "line:from-to" (on one line), or "none".
+std::string targetOf(const json& location) {
+    if (location.is_null()) return "none";
+    const json& r = location["range"];
+    return std::to_string(r["start"]["line"].get<int>()) + ":" +
+           std::to_string(r["start"]["character"].get<int>()) + "-" +
+           std::to_string(r["end"]["character"].get<int>());
+}
+
+TEST_F(ServerTest, SymbolsAndDefinitionsAreWhereTheTranslationMetThem) {
+    struct Definition {
+        int line, character;
+        const char* target;
+    };
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> symbols;
+        std::vector<Definition> definitions;
+    } cases[] = {
+        {"a SUBR keyword inside a comment",
+         "P:\r\n"
+         "! SUBR ghost PARAMETER q;\r\n"
+         "SUBR s PARAMETER a;\r\n"
+         "  GRASP;\r\n"
+         "ENDSUBR\r\n"
+         "s ghost;\r\n"
+         "#",
+         {"P@0:0", "P/s@2:5", "P/s/a@2:17"},
+         {{5, 0, "2:5-6"}, {5, 4, "5:2-7"}, {1, 8, "none"}, {1, 2, "none"}, {2, 17, "2:17-18"}}},
+        {"text after the end marker",
+         "P:\r\n"
+         "x := 1;\r\n"
+         "#\r\n"
+         "SUBR after;\r\n"
+         "here: GOTO here; x := 2;\r\n",
+         {"P@0:0"},
+         {{1, 0, "1:0-1"}, {3, 6, "none"}, {4, 12, "none"}, {4, 17, "none"}}},
+        {"a SUBR inside a block is a call to SUBR",
+         "P:\r\n"
+         "IF x > 1 THEN SUBR s; ENDIF\r\n"
+         "#",
+         {"P@0:0"},
+         {{1, 15, "none"}, {1, 19, "1:19-20"}, {1, 3, "1:3-4"}}},
+        {"a label-like name in a FOR body the translator refuses",
+         "P:\r\n"
+         "there: GRASP;\r\n"
+         "FOR i = 1 TO 2 here: GRASP; ENDFOR\r\n"
+         "#",
+         {"P@0:0", "P/there@1:0"},
+         {{2, 4, "2:4-5"}, {2, 15, "none"}}},
+        {"a translation that stops at an error halfway",
+         "P:\r\n"
+         "SUBR one;\r\n"
+         "  first: GRASP;\r\n"
+         "ENDSUBR\r\n"
+         "y := ;\r\n"
+         "SUBR two;\r\n"
+         "  second: GOTO first;\r\n"
+         "ENDSUBR\r\n"
+         "one; y := 1;\r\n"
+         "#",
+         {"P@0:0", "P/one@1:5", "P/one/first@2:2"},
+         {{8, 1, "1:5-8"}, {6, 16, "2:2-7"}, {8, 5, "4:0-1"}, {5, 6, "none"}, {4, 0, "4:0-1"}}},
+        {"a declaration the translator refuses",
+         "P:\r\n"
+         "VAR n; n; END\r\n"
+         "n := 1;\r\n"
+         "#",
+         {"P@0:0"},
+         {{1, 4, "1:4-5"}, {1, 7, "none"}, {2, 0, "1:4-5"}}},
+    };
+    start();
+    for (const auto& c : cases) {
+        open(c.text);
+        const json symbols =
+            request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})["result"];
+        std::vector<std::string> shown;
+        flatten(symbols, "", shown);
+        EXPECT_EQ(shown, c.symbols) << c.what;
+        for (const Definition& d : c.definitions) {
+            EXPECT_EQ(targetOf(at("textDocument/definition", d.line, d.character)), d.target)
+                << c.what << " at " << d.line << ":" << d.character;
+        }
+    }
+}
+
+TEST_F(ServerTest, HoverAnswersOnlyWhereTheTranslationReadAName) {
+    start();
+    open("P:\r\nVAR n; END\r\n! n\r\nn := 1;\r\n# n\r\n");
+    EXPECT_EQ(at("textDocument/hover", 3, 0)["contents"]["value"],
+              "n: variable, real (STATIC COUNTER)");
+    EXPECT_EQ(at("textDocument/hover", 1, 4)["range"], range(1, 4, 5));
+    EXPECT_EQ(at("textDocument/hover", 2, 2), nullptr);  // in a comment
+    EXPECT_EQ(at("textDocument/hover", 4, 2), nullptr);  // after the end marker
+}
+
 TEST_F(ServerTest, MalformedInputGetsItsErrorAnswerAndTheServerGoesOn) {
     start();
     const auto answerOf = [](const std::vector<json>& out) {

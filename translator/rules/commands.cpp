@@ -6,6 +6,7 @@
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -16,9 +17,10 @@ bool beginsWithLetter(std::string_view symbol) {
 }
 
 // A value that is a name is entered as a real when it is new.
-void enterValueName(std::string_view symbol) {
+void enterValueName(std::string_view symbol, std::size_t position) {
+    sourceMarks.noteValue(position, symbol);
     if (beginsWithLetter(symbol) && !variableTable.contains(symbol)) {
-        variableTable.add(symbol, false, TypeCode::real);
+        variableTable.add(symbol, false, TypeCode::real, position);
     }
 }
 
@@ -27,6 +29,7 @@ void enterValueName(std::string_view symbol) {
 void moveToName(CharList& target, const char* rule, const char* pointMove, const char* jointMove) {
     Scanner& s = scanner();
     const std::string_view name = s.symbolText;
+    sourceMarks.note(MarkKind::name, s.symbolStart, name);
     const bool known = variableTable.contains(name);
     if (known && variableTable.typeOf(name) != TypeCode::point) {
         reportError(s, joinText({rule, " : Inferenza Tipi --> La variabile ", name,
@@ -35,7 +38,7 @@ void moveToName(CharList& target, const char* rule, const char* pointMove, const
     if (known) {
         target.appendText(pointMove);
     } else {
-        variableTable.add(name, false, TypeCode::real);
+        variableTable.add(name, false, TypeCode::real, s.symbolStart);
         target.appendText(jointMove);
     }
     target.appendText(name);
@@ -61,7 +64,7 @@ void timedValue(CharList& target, const char* prefix, const char* missingSemicol
     Scanner& s = scanner();
     acceptAndPeek();
     const std::string_view value = s.symbolText;
-    enterValueName(value);
+    enterValueName(value, s.symbolStart);
     acceptAndPeek();
     expectChar(';', missingSemicolon);
     target.appendText(prefix);
@@ -74,12 +77,13 @@ void timedValue(CharList& target, const char* prefix, const char* missingSemicol
 }
 
 // The port, value and time of WAITPORT may be anything but a point.
-void checkWaitValue(std::string_view symbol) {
+void checkWaitValue(std::string_view symbol, std::size_t position) {
+    sourceMarks.noteValue(position, symbol);
     if (!beginsWithLetter(symbol)) {
         return;
     }
     if (!variableTable.contains(symbol)) {
-        variableTable.add(symbol, false, TypeCode::real);
+        variableTable.add(symbol, false, TypeCode::real, position);
     } else if (variableTable.typeOf(symbol) == TypeCode::point) {
         reportError(scanner(), joinText({"Inferenza Tipi : Regola r_WaitPort -->  La variabile ",
                                          symbol, " non pu\xa2 essere di tipo POINT "}));
@@ -91,7 +95,7 @@ std::string_view readWaitValue() {
     Scanner& s = scanner();
     acceptAndPeek();
     const std::string_view value = s.symbolText;
-    checkWaitValue(value);
+    checkWaitValue(value, s.symbolStart);
     acceptAndPeek();
     return value;
 }
@@ -220,6 +224,7 @@ void r_DMoveto(CharList& target) {
             s.skipChar();
             s.peekSymbol();
             const std::string_view value = s.symbolText;
+            sourceMarks.noteValue(s.symbolStart, value);
             acceptAndPeek();
             return value;
         };
@@ -251,6 +256,7 @@ void r_Goto(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
     const std::string_view label = s.symbolText;
+    sourceMarks.note(MarkKind::jump, s.symbolStart, label);
     s.acceptSymbol();
     expectChar(';', "Regola r_Goto: Manca un ; dopo GOTO ");
     if (!LabelTable.contains(label)) {
@@ -282,10 +288,12 @@ void SetPort(CharList& target) {
     Scanner& s = scanner();
     acceptAndPeek();
     const std::string_view port = s.symbolText;
+    sourceMarks.noteValue(s.symbolStart, port);
     acceptAndPeek();
     expectChar(',', "Manca un parametro a SetPort");
     acceptAndPeek();
     const std::string_view value = s.symbolText;
+    sourceMarks.noteValue(s.symbolStart, value);
     acceptAndPeek();
     expectChar(';', "Regola SetPort --> Manca un ;");
     target.appendText("WRITEO(");
@@ -322,6 +330,7 @@ void r_WaitPort(CharList& target) {
                 "Regola r_WaitPort --> L'etichetta cui saltare deve cominciare con un carattere");
         }
         const std::string_view label = s.symbolText;
+        sourceMarks.note(MarkKind::jump, s.symbolStart, label);
         acceptAndPeek();
         target.appendText(", ");
         target.appendText(label);

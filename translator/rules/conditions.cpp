@@ -4,6 +4,7 @@
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -16,6 +17,7 @@ void r_Comparazione(CharList& target) {
     }
     s.peekSymbol();
     const std::string_view name = s.symbolText;
+    sourceMarks.note(MarkKind::name, s.symbolStart, name);
     bool defined = false;
     TypeCode type = TypeCode::untyped;
     if (variableTable.lookup(name, defined, type)) {
@@ -25,7 +27,7 @@ void r_Comparazione(CharList& target) {
                                      name}));
         }
     } else {
-        variableTable.add(name, false, TypeCode::real);
+        variableTable.add(name, false, TypeCode::real, s.symbolStart);
     }
     acceptAndPeek();
     if (!symbolIn(comparatorTable)) {

@@ -7,6 +7,7 @@
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -207,8 +208,9 @@ void r_Statement(CharList& init, CharList& control, CharList& start) {
     s.peekSymbol();
     bool defined = false;
     TypeCode type = TypeCode::untyped;
+    sourceMarks.note(MarkKind::name, s.symbolStart, s.symbolText);
     if (!variableTable.lookup(s.symbolText, defined, type)) {
-        variableTable.add(s.symbolText, true, TypeCode::real);
+        variableTable.add(s.symbolText, true, TypeCode::real, s.symbolStart);
     } else if (!defined && type != TypeCode::untyped) {
         // Only read so far, so already a real that no one has set.
         reportError(s, "Regola r_Assignment: puo` essere solo real");

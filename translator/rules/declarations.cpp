@@ -6,6 +6,7 @@
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/listings.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -62,6 +63,7 @@ void r_const(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
     const std::string_view name = s.symbolText;
+    const std::size_t position = s.symbolStart;
     target.appendText(name);
     s.acceptSymbol();
 
@@ -86,7 +88,7 @@ void r_const(CharList& target) {
     }
 
     if (variableTable.contains(name)) alreadyUsed(s, name);
-    variableTable.add(name, true, type);
+    variableTable.add(name, true, type, position);
 }
 
 // variable = name ";"
@@ -95,6 +97,7 @@ void r_var(CharList& target) {
     target.appendText(" ");
     s.peekSymbol();
     const std::string_view name = s.symbolText;
+    const std::size_t position = s.symbolStart;
     s.acceptSymbol();
     expectChar(';', "Regola r_var : atteso un ;");
     s.skipChar();
@@ -103,7 +106,7 @@ void r_var(CharList& target) {
         listVariables(variableTable);
         alreadyUsed(s, name);
     }
-    variableTable.add(name, true, TypeCode::real);
+    variableTable.add(name, true, TypeCode::real, position);
 }
 
 // point = PT "(" coordinate "," coordinate "," coordinate "," coordinate ")" ";"
@@ -142,9 +145,10 @@ void readVariableName(CharList& target) {
     target.clear();
     s.peekSymbol();
     const std::string_view name = s.symbolText;
+    const std::size_t position = s.symbolStart;
     target.appendText(name);
     s.acceptSymbol();
-    if (!variableTable.contains(name)) variableTable.add(name, false, TypeCode::untyped);
+    if (!variableTable.contains(name)) variableTable.add(name, false, TypeCode::untyped, position);
 }
 
 // name

@@ -8,6 +8,7 @@
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -96,10 +97,11 @@ bool readOperand(CharList& target) {
 
     if (isLetter(s.currentChar)) {
         const std::string_view name = s.symbolText;
+        sourceMarks.note(MarkKind::name, s.symbolStart, name);
         bool defined = false;
         TypeCode type = TypeCode::untyped;
         if (!variableTable.lookup(name, defined, type)) {
-            variableTable.add(name, false, TypeCode::real);
+            variableTable.add(name, false, TypeCode::real, s.symbolStart);
         } else if (type != TypeCode::real) {
             reportError(
                 s, joinText({"Inferenza Tipi : Conflitto di Tipi in r_espr -->variabile ", name}));

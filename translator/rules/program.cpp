@@ -6,6 +6,7 @@
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
 #include "translator/tables/listings.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -17,9 +18,11 @@ void r_prog(CharList& target) {
     CharList declarations;
 
     s.peekSymbol();
+    const std::size_t namePosition = s.symbolStart;
     mainList.appendText(s.symbolText);
     s.acceptSymbol();
     expectChar(':', "Regola r_prog: Atteso : ");
+    sourceMarks.note(MarkKind::program, namePosition, s.symbolText);
     appendLine(mainList, ": SUBR;    -- Main");
     s.skipChar();
 

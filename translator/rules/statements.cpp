@@ -5,6 +5,7 @@
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -13,9 +14,10 @@ namespace {
 
 // A call argument that names a variable makes it known as a real; one that is
 // known already may be of any type (points and constants may be passed).
-void enterArgument(std::string_view argument) {
+void enterArgument(std::string_view argument, std::size_t position) {
+    sourceMarks.noteValue(position, argument);
     if (!argument.empty() && isLetter(argument.front()) && !variableTable.contains(argument)) {
-        variableTable.add(argument, false, TypeCode::real);
+        variableTable.add(argument, false, TypeCode::real, position);
     }
 }
 
@@ -51,8 +53,9 @@ void r_Assignment(CharList& target) {
     if (!isLetter(s.currentChar))
         reportError(s, "Regola r_Assignment --> Atteso un identificatore ");
     const std::string_view name = s.symbolText;
+    sourceMarks.note(MarkKind::name, s.symbolStart, name);
     if (!variableTable.contains(name)) {
-        variableTable.add(name, true, TypeCode::real);
+        variableTable.add(name, true, TypeCode::real, s.symbolStart);
     } else if (variableTable.typeOf(name) != TypeCode::real) {
         reportError(s, joinText({"Regola r_Assignment --> Inferenza dei tipi: conflitto fra tipi; "
                                  "la variabile ",
@@ -86,6 +89,7 @@ void r_Call(CharList& target) {
     s.peekSymbol();
     const std::string_view name = s.symbolText;
     const std::size_t namePosition = s.symbolStart;
+    sourceMarks.note(MarkKind::call, namePosition, name);
     s.acceptSymbol();
 
     if (!isLetter(s.currentChar)) {
@@ -106,14 +110,14 @@ void r_Call(CharList& target) {
     s.peekSymbol();
     arguments.appendText(s.symbolText);
     ++count;
-    enterArgument(s.symbolText);
+    enterArgument(s.symbolText, s.symbolStart);
     s.acceptSymbol();
     while (s.currentChar == ',') {
         s.skipChar();
         s.peekSymbol();
         arguments.appendText(",");
         arguments.appendText(s.symbolText);
-        enterArgument(s.symbolText);
+        enterArgument(s.symbolText, s.symbolStart);
         s.acceptSymbol();
         ++count;
     }
@@ -133,6 +137,7 @@ void r_Label(CharList& target) {
     Scanner& s = scanner();
     s.peekSymbol();
     const std::string_view name = s.symbolText;
+    sourceMarks.note(MarkKind::label, s.symbolStart, name);
     if (!LabelTable.contains(name)) LabelTable.add(upperCase(name));
     target.appendText(name);
     appendLine(target, ":");

@@ -5,6 +5,7 @@
 #include "translator/frontend/scanner.h"
 #include "translator/rules/rule_support.h"
 #include "translator/rules/rules.h"
+#include "translator/tables/source_marks.h"
 #include "translator/tables/tables.h"
 
 namespace pelorin {
@@ -20,6 +21,8 @@ std::int16_t readParameters(CharList& parameters) {
     parameters.appendText("(");
     CharList parameter;
     readVariableName(parameter);
+    // readVariableName leaves the name it read as the scanner's symbol.
+    sourceMarks.note(MarkKind::parameter, s.symbolStart, s.symbolText);
     joinList(parameter, parameters);
     std::int16_t count = 1;
     while (s.currentChar == ',') {
@@ -27,6 +30,7 @@ std::int16_t readParameters(CharList& parameters) {
         parameters.appendText(",");
         s.skipChar();
         readVariableName(parameter);
+        sourceMarks.note(MarkKind::parameter, s.symbolStart, s.symbolText);
         joinList(parameter, parameters);
         ++count;
     }
@@ -40,21 +44,24 @@ std::int16_t readParameters(CharList& parameters) {
 void r_subr(CharList& target) {
     guardStack();
     Scanner& s = scanner();
+    sourceMarks.note(MarkKind::subroutineBegin, s.symbolStart, s.symbolText);
     acceptAndPeek();
 
     CharList name;
     readSubroutineName(name);
     const std::string_view subroutineName = s.symbolText;
+    const std::size_t namePosition = s.symbolStart;
+    sourceMarks.note(MarkKind::subroutine, namePosition, subroutineName);
 
     s.peekSymbol();
     CharList parameters;
     if (symbolIs("PARAMETER")) {
         const std::int16_t count = readParameters(parameters);
-        SubroutineTable.add(subroutineName, count);
+        SubroutineTable.add(subroutineName, count, namePosition);
         parameters.moveToEnd();
         appendLine(parameters, ");");
     } else {
-        SubroutineTable.add(subroutineName, 0);
+        SubroutineTable.add(subroutineName, 0, namePosition);
         // The head of a subroutine without parameters ends with ";" like the
         // parameter list does; without it the head would run into the body.
         expectChar(';', "Regola r_subr --> Dopo il nome della subroutine ci vuole un ;");
@@ -68,6 +75,7 @@ void r_subr(CharList& target) {
         s.peekSymbol();
     }
     if (!symbolIs("ENDSUBR")) reportError(s, "Regola r_Subr : Atteso ENDSUBR");
+    sourceMarks.note(MarkKind::subroutineEnd, s.symbolStart, s.symbolText);
     acceptAndPeek();
 
     target.appendText(kBreakText + kDashes + kBreakText + "--   Sottoprogramma ");

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "translator/tables/source_marks.h"
+
 namespace pelorin {
 
 NameCountTable functionTable;
@@ -78,6 +80,7 @@ void buildTables() {
     CalledTable.init("Subroutine Called Table");
     LabelTable.init("Label Table");
     buildIfExcludedTable();
+    sourceMarks.marks.clear();
 
     labelCounter = 0;
     labelsLookedAt = 0;

@@ -26,7 +26,8 @@ extern KeywordTable LabelTable;
 // labels, and a wrapped counter would give negative and then repeated labels.
 extern std::int32_t labelCounter;
 
-// Builds (or builds anew) every table above and sets labelCounter to 0.
+// Builds (or builds anew) every table above, sets labelCounter to 0 and
+// empties sourceMarks (source_marks.h).
 void buildTables();
 
 // "L" and the counter; counts on and records the label in LabelTable.

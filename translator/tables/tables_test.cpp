@@ -6,6 +6,8 @@
 
 #include <cctype>
 
+#include "translator/tables/source_marks.h"
+
 namespace pelorin {
 namespace {
 
@@ -226,6 +228,24 @@ TEST(LongTables, AnswerLikeShortOnes) {
         variables.add("other" + std::to_string(i), false, TypeCode::point);
     EXPECT_FALSE(variables.contains("name5"));
     EXPECT_EQ(variables.typeOf("OTHER1999"), TypeCode::point);
+}
+
+TEST(SourceMarksTable, KeepsMarksOnlyWhileRecordingAndValuesOnlyWhenTheyAreNames) {
+    buildTables();
+    sourceMarks.note(MarkKind::call, 3, "pick");
+    EXPECT_TRUE(sourceMarks.marks.empty());
+    sourceMarks.recording = true;
+    sourceMarks.note(MarkKind::call, 3, "pick");
+    for (const char* value : {"x1", "12", "-", ""}) sourceMarks.noteValue(9, value);
+    ASSERT_EQ(sourceMarks.marks.size(), 2U);
+    EXPECT_EQ(sourceMarks.marks[0].kind, MarkKind::call);
+    EXPECT_EQ(sourceMarks.marks[1].name, "x1");
+    EXPECT_EQ(sourceMarks.marks[1].kind, MarkKind::name);
+    EXPECT_EQ(sourceMarks.marks[1].position, 9U);
+    buildTables();  // a new translation: no marks of the old one, still recording
+    EXPECT_TRUE(sourceMarks.marks.empty());
+    EXPECT_TRUE(sourceMarks.recording);
+    sourceMarks.recording = false;
 }
 
 TEST(LongTables, GeneratedLabelsNeverRepeatAProgrammersLabel) {

@@ -33,8 +33,8 @@ void VariableTable::init(std::string_view newTitle) {
     cursor = 0;
 }
 
-void VariableTable::add(std::string_view name, bool defined, TypeCode type) {
-    entries.push_back({shortText(name), defined, type});
+void VariableTable::add(std::string_view name, bool defined, TypeCode type, std::size_t position) {
+    entries.push_back({shortText(name), defined, type, position});
 }
 
 bool VariableTable::contains(std::string_view name) const {

@@ -16,6 +16,9 @@ struct VariableEntry {
     Text name;
     bool defined = false;
     TypeCode type = TypeCode::untyped;
+    // Where the source declares the name: its declaration, or its first use
+    // where a use declares it (the first character of the name).
+    std::size_t position = 0;
 };
 
 struct VariableTable {
@@ -24,7 +27,8 @@ struct VariableTable {
     std::size_t cursor = 0;              // iteration position of next()
 
     void init(std::string_view newTitle);
-    void add(std::string_view name, bool defined, TypeCode type);  // no test for duplicates
+    // No test for duplicates; `position` is where the source declares the name.
+    void add(std::string_view name, bool defined, TypeCode type, std::size_t position = 0);
     bool contains(std::string_view name) const;
     TypeCode typeOf(std::string_view name) const;  // untyped when absent
     bool lookup(std::string_view name, bool& defined, TypeCode& type) const;

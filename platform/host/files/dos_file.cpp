@@ -14,6 +14,7 @@
 #include "platform/host/console/console.h"
 #include "platform/host/files/dos_error.h"
 #include "platform/host/files/dos_name.h"
+#include "platform/host/files/write_all.h"
 
 extern char** environ;
 
@@ -153,14 +154,8 @@ int DosFile::write(std::string_view bytes) {
         return consoleWriteError();
     }
     if (fd_ < 0) return failed({kDosInvalidHandle, EBADF});
-    while (!bytes.empty()) {
-        ssize_t done = ::write(fd_, bytes.data(), bytes.size());
-        if (done < 0) {
-            if (errno == EINTR) continue;
-            return failed(fileErrorFromErrno(errno, FileOperation::write, path_));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(done));
-    }
+    if (int error = writeAll(fd_, bytes))
+        return failed(fileErrorFromErrno(error, FileOperation::write, path_));
     return kDosOk;
 }
 

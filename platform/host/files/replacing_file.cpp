@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/host/files/dos_name.h"
+#include "platform/host/files/write_all.h"
 
 namespace platform {
 namespace {
@@ -179,13 +180,8 @@ FileError ReplacingFile::openDirectly(const std::string& path) {
 
 FileError ReplacingFile::write(std::string_view bytes) {
     if (fd_ < 0) return {kDosInvalidHandle, EBADF};
-    while (!bytes.empty()) {
-        ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written < 0) return hostFailure(FileOperation::write, target_);
-        if (written == 0) return hostFailure(FileOperation::write, target_, ENOSPC);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (int failed = writeAll(fd_, bytes))
+        return hostFailure(FileOperation::write, target_, failed);
     return {};
 }
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/host/files/write_all.h"
 #include "platform/host/serial/line_settings.h"
 #include "platform/host/serial/modem_registers.h"
 #include "platform/host/serial/serial_line.h"
@@ -107,22 +108,10 @@ class DeviceLine final : public SerialLine {
     }
 
     void write(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-            if (written > 0) {
-                bytes.remove_prefix(static_cast<std::size_t>(written));
-                continue;
-            }
-            if (written < 0 && errno == EINTR) continue;
-            if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                // The transmit buffer is full: wait for room, as long as the
-                // line would be waited for.
-                pollfd watch{fd_, POLLOUT, 0};
-                if (poll(&watch, 1, 2000) <= 0) throw SerialError(serial_errors::deviceTimeout);
-                continue;
-            }
-            throw SerialError(serial_errors::deviceIoError);
-        }
+        // A full transmit buffer is waited for as long as the line would be.
+        if (int error = writeAll(fd_, bytes, 2000))
+            throw SerialError(error == ETIMEDOUT ? serial_errors::deviceTimeout
+                                                 : serial_errors::deviceIoError);
     }
 
     void read(std::string& into, std::size_t room) override {
