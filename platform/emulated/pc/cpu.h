@@ -13,7 +13,8 @@
 //
 // While a program runs the processor stops about a hundred times a second: the
 // host shows the screen and takes keys (Pc::pollHost), due timer ticks become
-// INT 08h, and a Ctrl-Break the program does not read becomes INT 1Bh.
+// INT 08h, and a Ctrl-Break the program does not read becomes INT 1Bh. As on
+// an x86, none of these comes between an SS load and the next instruction.
 
 #include <cstdint>
 #include <functional>

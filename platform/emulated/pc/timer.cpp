@@ -32,6 +32,7 @@ std::uint32_t ticksSinceMidnight() {
 void TickClock::start(RealModeMemory& memory) {
     origin_ = Clock::now();
     taken_ = 0;
+    ahead_ = 0;
     memory.writeWord(biosData::tickCount, 0);
     memory.writeWord(advance(biosData::tickCount, 2), 0);
     memory.writeByte(biosData::midnightPassed, 0);
@@ -40,7 +41,7 @@ void TickClock::start(RealModeMemory& memory) {
 
 std::uint64_t TickClock::due() const {
     double seconds = std::chrono::duration<double>(Clock::now() - origin_).count();
-    auto passed = static_cast<std::uint64_t>(seconds * ticksPerSecond);
+    auto passed = static_cast<std::uint64_t>(seconds * ticksPerSecond) + ahead_;
     return passed > taken_ ? passed - taken_ : 0;
 }
 
@@ -51,7 +52,8 @@ void TickClock::catchUp(RealModeMemory& memory) {
 }
 
 TickClock::Clock::time_point TickClock::nextTick() const {
-    auto offset = std::chrono::duration<double>(static_cast<double>(taken_ + 1) / ticksPerSecond);
+    auto offset = std::chrono::duration<double>(
+        (static_cast<double>(taken_ + 1) - static_cast<double>(ahead_)) / ticksPerSecond);
     return origin_ + std::chrono::duration_cast<Clock::duration>(offset);
 }
 

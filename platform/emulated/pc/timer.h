@@ -44,10 +44,14 @@ class TickClock {
     void catchUp(RealModeMemory& memory);
     // When the next tick falls due.
     Clock::time_point nextTick() const;
+    // Makes `ticks` more due at once, as if time ran ahead: a test puts a tick
+    // at a chosen place of a program.
+    void runAhead(std::uint64_t ticks) { ahead_ += ticks; }
 
   private:
     Clock::time_point origin_ = Clock::now();
     std::uint64_t taken_ = 0;
+    std::uint64_t ahead_ = 0;
 };
 
 // INT 08h, the BIOS timer interrupt: counts the tick, then passes control to
