@@ -9,6 +9,7 @@
 #include "platform/emulated/dos/file_handles.h"
 #include "platform/emulated/dos/int21_services.h"
 #include "platform/emulated/dos/loader.h"
+#include "platform/emulated/dos/program_run.h"
 #include "platform/emulated/dos/psp.h"
 #include "platform/emulated/pc/interrupt_frame.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
@@ -116,12 +117,18 @@ void resize(Dos& dos, Registers& r) {
 
 void terminateFromService(Dos& dos, Registers& r, std::uint8_t returnCode, Termination how) {
     std::uint16_t ending = dos.currentPsp;
+    std::uint16_t parent = dos.pc.memory.readWord(psp::field(ending, psp::parent));
     ExitAddresses exit = endRunningProgram(dos, returnCode, how);
     auto& waiting = dos.services.waitingParents;
     if (!waiting.empty() && waiting.back().childPsp == ending) {
         r = waiting.back().registers;
         dos.services.dta = waiting.back().dta;
         waiting.pop_back();
+    } else if (ending != dos.firstPsp) {
+        // No parent waits in a call (the child was loaded with 4Bh/01h, or
+        // started by the host): the parent goes on with the stack of its last
+        // DOS call, not with the child's registers.
+        r = registersForParent(dos, ending, parent);
     }
     if (dos.pc.callbacks.contains(exit.terminate)) dos.pc.callbacks.jump(exit.terminate, r);
     r.flags |= interruptEnableFlag;
@@ -140,8 +147,11 @@ bool serveProcess(Dos& dos, Registers& r) {
             loadAndExecute(dos, r);
             return true;
         case 0x4D:
+            // The code of the child that ended last, once: a second call gives 0.
             r.ax = static_cast<std::uint16_t>(dos.services.terminationType << 8 |
                                               dos.services.returnCode);
+            dos.services.terminationType = 0;
+            dos.services.returnCode = 0;
             succeed(r);
             return true;
         case 0x48:

@@ -79,6 +79,58 @@ TEST_F(Process, ExecuteStartsTheChildAndItsEndGivesBackTheParentsRegisters) {
     EXPECT_EQ(m.int21(0x4D00).ax, 0x0007);
 }
 
+// Small register results, one row each: what the caller gets back.
+TEST_F(Process, RegisterResultsOfLoadOnlyReturnCodeAndTrueVersion) {
+    // A child loaded with 4Bh/01h and then run by its parent ends: the parent
+    // goes on after its load call with the stack of its last DOS call (PSP
+    // 2Eh), not with the child's registers and stack.
+    Registers shrink = DosMachine::caller(0x4A00);
+    shrink.es = parent;
+    shrink.bx = 0x1000;
+    ASSERT_FALSE(m.int21(shrink).carry);
+    m.driveC.write("CHILD.COM", "\xB4\x4C\xB0\x07\xCD\x21");
+    m.putName(0x0000, "CHILD.COM");
+    m.put(0x0100, std::string(22, '\0'));
+    Registers load = DosMachine::caller(0x4B01);
+    load.bx = 0x0100;
+    load = m.int21(load);
+    ASSERT_FALSE(load.carry) << load.ax;
+    std::uint16_t child = m.dos->currentPsp;
+    ASSERT_NE(child, parent);
+    Registers end;
+    end.ax = 0x4C07;
+    end.cs = end.ds = end.es = end.ss = child;
+    end.ip = 0x0106;
+    end.sp = 0xFFFE;
+    end.si = 0x4321;
+    end = m.int21(end);
+    EXPECT_EQ(m.dos->currentPsp, parent);
+    EXPECT_EQ((FarAddress{end.cs, end.ip}), (FarAddress{callerCode, 0x0102}));
+    EXPECT_EQ((FarAddress{end.ss, end.sp}), (FarAddress{callerData, 0xFF00}));
+    EXPECT_EQ(end.ds, parent);
+    EXPECT_NE(end.si, 0x4321);
+
+    // 4Dh gives the ended child's code once, then 0.
+    EXPECT_EQ(m.int21(0x4D00).ax, 0x0007);
+    EXPECT_EQ(m.int21(0x4D00).ax, 0x0000);
+
+    // 33h/06h: the true version from DOS 5 on; before, no such function (AL = FFh).
+    struct Row {
+        std::uint8_t major, minor;
+        std::uint16_t al, bx;
+    };
+    for (Row row : {Row{3, 30, 0xFF, 0xBBBB}, Row{4, 0, 0xFF, 0xBBBB}, Row{5, 0, 0x06, 0x0005},
+                    Row{6, 22, 0x06, 0x1606}}) {
+        m.dos->config.majorVersion = row.major;
+        m.dos->config.minorVersion = row.minor;
+        Registers r = DosMachine::caller(0x3306);
+        r.bx = 0xBBBB;
+        r = m.int21(r);
+        EXPECT_EQ(r.ax & 0xFF, row.al) << int{row.major};
+        EXPECT_EQ(r.bx, row.bx) << int{row.major};
+    }
+}
+
 TEST_F(Process, AChildInheritsOpenFilesAndItsEndClosesItsOwn) {
     m.putName(0x0300, "SHARED.TXT");
     Registers create = DosMachine::caller(0x3C00);

@@ -144,7 +144,13 @@ bool serveSystem(Dos& dos, Registers& r) {
                     setLow(r.dx, 3);  // booted from C:
                     return true;
                 case 0x06: {
+                    // The true version exists from DOS 5 on; before, the
+                    // function is unknown.
                     DosVersion version = dosVersion(dos);
+                    if (version.major < 5) {
+                        r.setAl(0xFF);
+                        return true;
+                    }
                     r.bx = wordOf(version.minor, version.major);
                     r.dx = 0;
                     return true;
