@@ -87,7 +87,7 @@ Registers programEntryRegisters(FarAddress entry, FarAddress stack, std::uint16_
     r.ss = stack.segment;
     r.sp = stack.offset;
     r.ds = r.es = psp;
-    // What MS-DOS leaves in the others (AX: both FCB drives valid).
+    // What DOS leaves in the others (AX: both FCB drives valid).
     r.ax = 0x0000;
     r.bx = 0x0000;
     r.cx = 0x00FF;
