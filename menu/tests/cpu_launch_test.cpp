@@ -49,7 +49,8 @@ TEST(ToolOnTheProcessor, GetsItsTailShowsItsScreenReadsKeysAndTheMenuComesBack) 
     machine.keys.beforeRead = [&] {
         if (atPrompt.empty() && machine.shows("Type a line: ")) atPrompt = machine.screen();
         if (machine.shows("Press a key to return.")) toolScreen = machine.screen();
-        if (machine.shows("Record 23") && machine.pc.memory.readByte({0xB800, 21 * 160 + 42 * 2}) == ' ')
+        if (machine.shows("Record 23") &&
+            machine.pc.memory.readByte({0xB800, 21 * 160 + 42 * 2}) == ' ')
             atMenuPrompts.push_back(machine.vectors());
     };
     machine.keys.type("6\rABCDEFGHIJKLMN\r0123456789\r2\r");
@@ -133,7 +134,8 @@ TEST(ToolOnTheProcessor, AFaultEndsTheToolWithAMessageAndTheMenuComesBack) {
     machine.keys.beforeRead = [&] {
         ++reads;
         if (reads == 1) before = machine.vectors();
-        if (machine.rows(20, 24).find("stopped") != std::string::npos) atFault = machine.rows(20, 24);
+        if (machine.rows(20, 24).find("stopped") != std::string::npos)
+            atFault = machine.rows(20, 24);
         after = machine.vectors();
     };
     machine.keys.type("5\r \r0\r");
@@ -153,10 +155,13 @@ TEST(ToolOnTheProcessor, CtrlBreakEndsAToolThatNeverEnds) {
         if (typed || !machine.shows("Looping until Ctrl-Break")) return;
         typed = true;
         machine.keys.press(0x2E03);
-        machine.keys.type("0\r");
+        machine.keys.type("x0\r");  // x answers the message that the tool was broken off
     };
+    bool told = false;
+    machine.keys.beforeRead = [&] { told = told || machine.shows("was ended by Ctrl-Break."); };
     machine.keys.type("5\r");
     EXPECT_EQ(machine.run(), 0);
+    EXPECT_TRUE(told);
     EXPECT_EQ(machine.shownAtLastRead(3, 20, 9), "Record 23");
     EXPECT_EQ(machine.dos->currentPsp, machine.menu->psp);
 }

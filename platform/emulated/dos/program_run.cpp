@@ -119,6 +119,16 @@ void endProgramAfterFault(Dos& dos, const std::string& message) {
     terminateProgram(dos, 0xFF, Termination::criticalError);
 }
 
+void tellEndedByCtrlBreak(Dos& dos) {
+    if (dos.currentPsp == dos.firstPsp) return;
+    std::uint16_t parent = dos.pc.memory.readWord(psp::field(dos.currentPsp, psp::parent));
+    if (parent != dos.firstPsp) return;
+    const LoadedProgram* program = loadedProgram(dos, dos.currentPsp);
+    std::string name = program != nullptr ? program->dosName : "The program";
+    showAtFoot(dos, name + " was ended by Ctrl-Break.", "Press any key to return.");
+    dos.keyboard.readKey();
+}
+
 VectorsKeptOverRun::VectorsKeptOverRun(Dos& dos) : dos_(dos) {
     for (int n = 0; n < 256; ++n)
         before_[static_cast<std::size_t>(n)] =
