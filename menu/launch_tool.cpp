@@ -25,6 +25,12 @@ constexpr std::uint16_t diskErrorCode = 32;
 // toolReturn unwinds to the place where launchTool saved the menu's stack.
 struct ToolReturned {};
 
+// The menu cannot go on without its memory, and must not end as if all went
+// well: the fault ends it with a message and an exit code of its own.
+[[noreturn]] void memoryDestroyed() {
+    throw platform::EmulationFault("the menu's memory blocks have been destroyed");
+}
+
 std::uint16_t loadAttempt(ToolMenu& menu, const LaunchEntry& tool, dos::LoadParameterBlock& block) {
     FarAddress savedInt24 = dos::getVector(menu.dos, 0x24);
     dos::setVector(menu.dos, 0x24, menu.loadErrorHandlerAddress);
@@ -75,6 +81,7 @@ void startTool(ToolMenu& menu, const LaunchEntry& tool, const dos::LoadParameter
         dos::enterProgram(menu.dos, block.initialEntry, block.initialStack, child);
     } catch (const ToolReturned&) {
     }
+    if (menu.memoryDestroyed) memoryDestroyed();
 }
 
 }  // namespace
@@ -98,6 +105,7 @@ LaunchOutcome launchTool(ToolMenu& menu, int choice) {
             drawRecord(menu, diskErrorRecord, 22, 25, menu.attributes.errorAttr);
             return LaunchOutcome::notLoaded;
         }
+        if (error == platform::kDosArenaTrashed) memoryDestroyed();
         endMenu(menu);
     }
     auto child = static_cast<std::uint16_t>(block.initialEntry.segment - tool.pspDistance);
@@ -119,6 +127,11 @@ void loadErrorHandler(const platform::Registers& registers) {
 }
 
 void toolReturn(ToolMenu& menu) {
+    // Whatever the tool did to the memory chain after the menu's own blocks
+    // (DOS cannot free blocks whose control blocks it overwrote), all of it is
+    // free again for the next tool; the vectors left pointing into it are set
+    // back as the run unwinds.
+    menu.memoryDestroyed = !dos::reclaimMemoryAfter(menu.dos, menu.psp);
     // DOS has put back INT 23h and 24h from the tool's PSP (toolReturn and
     // loadErrorHandler); the menu's own come back here.
     dos::setVector(menu.dos, 0x25, menu.stackSave.int25);

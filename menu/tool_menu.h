@@ -78,6 +78,8 @@ struct ToolMenu {
         platform::FarAddress int24;
         platform::FarAddress int25;
     } stackSave;
+    // A tool that ended had written over the menu's own memory blocks.
+    bool memoryDestroyed = false;
 
     std::span<const std::uint8_t> record(int k) const {
         return std::span<const std::uint8_t>(messageArea)

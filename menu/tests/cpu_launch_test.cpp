@@ -166,5 +166,32 @@ TEST(ToolOnTheProcessor, CtrlBreakEndsAToolThatNeverEnds) {
     EXPECT_EQ(machine.dos->currentPsp, machine.menu->psp);
 }
 
+// DOS cannot free a block whose control block the tool overwrote: the menu
+// frees all memory after its own when the tool ends, and the next choice loads.
+TEST(ToolOnTheProcessor, AToolThatWritesOverItsMemoryBlockLeavesTheNextChoiceLoading) {
+    ProcessorMenu machine;
+    machine.writeFile(2, "velin.exe", builtTool("trash_own.exe"));
+    machine.keys.type("1\r1\r0\r");
+    EXPECT_EQ(machine.run(), 0);
+    EXPECT_FALSE(machine.keys.peekKey()) << "the menu ended before it read every choice";
+    EXPECT_EQ(machine.loadDrives.size(), 2u);
+    EXPECT_TRUE(platform::dos::reclaimMemoryAfter(*machine.dos, machine.menu->psp));
+}
+
+// Without its own memory the menu cannot go on, and it does not end as if all
+// went well: the fault reaches toolmenu's main, which names it on standard
+// error and ends with an exit code of its own.
+TEST(ToolOnTheProcessor, AToolThatWritesOverTheMenusMemoryBlockEndsTheMenuWithAFault) {
+    ProcessorMenu machine;
+    machine.writeFile(2, "velin.exe", builtTool("trash_parent.exe"));
+    machine.keys.type("1\r0\r");
+    try {
+        machine.run();
+        ADD_FAILURE() << "the menu went on without its memory";
+    } catch (const platform::EmulationFault& fault) {
+        EXPECT_NE(std::string(fault.what()).find("memory"), std::string::npos) << fault.what();
+    }
+}
+
 }  // namespace
 }  // namespace toolmenu::testing

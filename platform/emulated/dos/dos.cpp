@@ -19,6 +19,11 @@ using namespace std::string_view_literals;
 constexpr std::uint16_t firstFreeSegment = 0x0700;
 constexpr std::uint16_t firstProgramParagraphs = 0xE8;
 
+// The segment where the PC's memory ends, and with it the last memory block.
+std::uint16_t endOfMemory(const Dos& dos) {
+    return static_cast<std::uint16_t>(dos.pc.config.memoryKb * 64);
+}
+
 // The first program's environment: its variables, then its own name.
 constexpr std::string_view firstEnvironment =
     "COMSPEC=C:\\COMMAND.COM\0PATH=C:\\\0\0\x01\0C:\\TOOLMENU.EXE\0"sv;
@@ -58,9 +63,9 @@ std::uint16_t bootDos(Dos& dos) {
     installDosRoutines(dos);
     installProgramRunHandling(dos);
     dos.currentDrive = dos.config.currentDrive;
-    auto endOfMemory = static_cast<std::uint16_t>(dos.pc.config.memoryKb * 64);
+    std::uint16_t memoryEnd = endOfMemory(dos);
     dos.arena = MemoryArena{&dos.pc.memory, firstFreeSegment};
-    initialiseArena(dos.arena, endOfMemory);
+    initialiseArena(dos.arena, memoryEnd);
 
     auto environmentParagraphs = static_cast<std::uint16_t>((firstEnvironment.size() + 15) / 16);
     BlockResult environment = allocateBlock(dos.arena, environmentParagraphs, 0xFFFF);
@@ -75,7 +80,7 @@ std::uint16_t bootDos(Dos& dos) {
     setBlockOwner(dos.pc.memory, environment.segment, first);
     setBlockOwner(dos.pc.memory, program.segment, first);
     psp::build(dos.pc.memory, first,
-               psp::Fields{endOfMemory, first, environment.segment, dos.returnToHost,
+               psp::Fields{memoryEnd, first, environment.segment, dos.returnToHost,
                            dos.defaultCtrlBreak, dos.defaultCriticalError});
     dos.firstPsp = first;
     dos.currentPsp = first;
@@ -170,6 +175,10 @@ void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es
     ExitAddresses exit = endRunningProgram(dos, 0, Termination::ctrlBreak);
     Registers after;
     dos.pc.callbacks.jump(exit.ctrlBreak, after);
+}
+
+bool reclaimMemoryAfter(Dos& dos, std::uint16_t psp) {
+    return freeEverythingAfter(dos.arena, psp, endOfMemory(dos));
 }
 
 void discardLoadedProgram(Dos& dos, std::uint16_t program) {

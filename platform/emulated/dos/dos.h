@@ -112,6 +112,12 @@ ExitAddresses endRunningProgram(Dos& dos, std::uint8_t returnCode, Termination h
 // ended are set back.
 [[noreturn]] void enterProgram(Dos& dos, FarAddress entry, FarAddress stack, std::uint16_t es);
 
+// The program at `psp` has regained control with every program it started
+// ended: the memory after its block is free again, even where an ended program
+// wrote over control blocks. False when the chain is broken at or before its
+// own block.
+bool reclaimMemoryAfter(Dos& dos, std::uint16_t psp);
+
 // Takes a loaded program out of memory before it has run (its memory blocks
 // freed, its parent the current PSP again).
 void discardLoadedProgram(Dos& dos, std::uint16_t psp);

@@ -1,12 +1,14 @@
 // Console functions 01h-0Ch. Reads wait on the keyboard; an extended key reads
 // as 0 and then its scan code. Ctrl-C (and Ctrl-Break) typed during a checked
-// read go to INT 23h.
+// read go to INT 23h. A program that polls for a key in a loop idles on the
+// host (idle_polls.h).
 
 #include <array>
 
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/file_handles.h"
 #include "platform/emulated/dos/int21_services.h"
+#include "platform/emulated/pc/idle_polls.h"
 #include "platform/emulated/pc/register_bytes.h"
 
 namespace platform::dos {
@@ -55,6 +57,7 @@ void directConsole(Dos& dos, Registers& r) {
     if (!dos.services.pendingScanCode && !dos.keyboard.peekKey()) {
         r.zero = true;
         r.setAl(0);
+        noteIdlePoll(dos.pc, dos.keyboard);
         return;
     }
     r.zero = false;
@@ -78,6 +81,7 @@ bool statusOfInput(Dos& dos) {
         dos.keyboard.readKey();
         throw CtrlBreakTyped{};
     }
+    if (!waiting) noteIdlePoll(dos.pc, dos.keyboard);
     return waiting.has_value();
 }
 

@@ -1,10 +1,11 @@
 // The DOS interrupts: INT 21h hands each function to the routine of its area
 // and reports the functions that none serves; INT 20h ends the program; INT 28h
-// (idle) returns; INT 2Fh (multiplex) has nothing installed.
+// (idle) lets the host idle; INT 2Fh (multiplex) has nothing installed.
 
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/int21_services.h"
 #include "platform/emulated/dos/psp.h"
+#include "platform/emulated/pc/idle_polls.h"
 #include "platform/emulated/pc/interrupt_frame.h"
 #include "platform/emulated/pc/interrupt_vectors.h"
 #include "platform/host/files/dos_error.h"
@@ -45,10 +46,19 @@ void serveInt20(Dos& dos, Registers& r) {
     terminateFromService(dos, r, 0, Termination::normal);
 }
 
+// A program with nothing to do says so (INT 28h, INT 2Fh/1680h): while no key
+// waits, the host may idle.
+void idle(Dos& dos) {
+    if (!dos.keyboard.peekKey()) noteIdlePoll(dos.pc, dos.keyboard);
+}
+
 // Multiplex interrupt: nothing is installed, which is what an install check
 // (AL = 00h) answers by leaving AL at 00h.
 void serveInt2F(Dos& dos, Registers& r) {
-    if (r.al() != 0x00 && r.ax != 0x1680) dos.pc.traceUnserved(0x2F, r);
+    if (r.ax == 0x1680)
+        idle(dos);
+    else if (r.al() != 0x00)
+        dos.pc.traceUnserved(0x2F, r);
 }
 
 }  // namespace
@@ -96,7 +106,7 @@ void installDosServices(Dos& dos) {
     };
     install(0x20, "DOS terminate", [&dos](Registers& r) { serveInt20(dos, r); });
     install(0x21, "DOS services", [&dos](Registers& r) { serveInt21(dos, r); });
-    install(0x28, "DOS idle", [](Registers&) {});
+    install(0x28, "DOS idle", [&dos](Registers&) { idle(dos); });
     install(0x2F, "DOS multiplex", [&dos](Registers& r) { serveInt2F(dos, r); });
     dos.services.caseMapRoutine = rom.addInRom(
         "DOS case map", [](Registers&) {}, RomReturn::farReturn);

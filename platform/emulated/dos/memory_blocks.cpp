@@ -140,6 +140,28 @@ void freeBlocksOwnedBy(MemoryArena arena, std::uint16_t owner) {
     }
 }
 
+bool freeEverythingAfter(MemoryArena arena, std::uint16_t segment, std::uint16_t endSegment) {
+    std::uint32_t at = arena.firstBlock;
+    while (at < endSegment) {
+        ControlBlock block = readBlock(*arena.memory, static_cast<std::uint16_t>(at));
+        if (block.mark != middleMark && block.mark != lastMark) return false;
+        std::uint32_t next = at + 1 + block.size;
+        if (next > endSegment) return false;
+        if (at + 1 == segment) {
+            block.mark = next == endSegment ? lastMark : middleMark;
+            writeBlock(*arena.memory, block);
+            if (next < endSegment)
+                writeBlock(*arena.memory,
+                           ControlBlock{static_cast<std::uint16_t>(next), lastMark, 0,
+                                        static_cast<std::uint16_t>(endSegment - next - 1)});
+            return true;
+        }
+        if (block.mark == lastMark) return false;
+        at = next;
+    }
+    return false;
+}
+
 std::uint16_t largestFreeBlock(MemoryArena arena) {
     auto chain = joinFreeBlocks(arena);
     std::uint16_t largest = 0;

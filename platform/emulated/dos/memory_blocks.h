@@ -33,6 +33,12 @@ std::uint16_t largestFreeBlock(MemoryArena arena);
 std::uint16_t blockParagraphs(const RealModeMemory& memory, std::uint16_t segment);
 std::uint16_t blockOwner(const RealModeMemory& memory, std::uint16_t segment);
 void setBlockOwner(RealModeMemory& memory, std::uint16_t segment, std::uint16_t owner);
+// After the programs above the block at `segment` have ended: the chain up to
+// that block is checked, and all memory after it becomes one free block up to
+// `endSegment`, whatever those programs left there (a program may write over
+// control blocks). False, with nothing changed, when the chain is broken at or
+// before that block.
+bool freeEverythingAfter(MemoryArena arena, std::uint16_t segment, std::uint16_t endSegment);
 // Whether the byte at `linear` lies in a block of the chain that is free, and
 // so belongs to no program.
 bool inFreeBlock(MemoryArena arena, std::uint32_t linear);

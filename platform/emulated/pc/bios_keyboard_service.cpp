@@ -1,5 +1,6 @@
 // INT 16h: the keyboard services, standard (00h-02h) and enhanced (10h-12h).
-// A wait for a key is a wait of the host keyboard: no emulated code runs.
+// A wait for a key is a wait of the host keyboard: no emulated code runs, and
+// neither does it while a program polls for a key in a loop (idle_polls.h).
 
 #include "platform/emulated/pc/bios_services.h"
 #include "platform/emulated/pc/register_bytes.h"
@@ -88,7 +89,10 @@ void serveKeyboard(Pc& pc, Registers& r) {
         case 0x11: {
             std::optional<KeyCode> key = peekKey(pc, enhanced);
             r.zero = !key.has_value();
-            if (key) r.ax = *key;
+            if (key)
+                r.ax = *key;
+            else
+                noteIdlePoll(pc, keyboardOf(pc));
             return;
         }
         case 0x02:

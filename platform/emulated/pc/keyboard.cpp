@@ -24,4 +24,9 @@ std::optional<KeyCode> ScriptedKeyboard::peekKey() {
     return keys_.front();
 }
 
+bool ScriptedKeyboard::waitForKey(std::chrono::steady_clock::time_point) {
+    whileWaiting();
+    return !keys_.empty();
+}
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 // scan code in the high byte and a character in the low byte (0 for keys that
 // have no character).
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -29,6 +30,10 @@ class Keyboard {
     virtual KeyCode readKey() = 0;
     // The next key if one is waiting, left in the buffer (function 01h).
     virtual std::optional<KeyCode> peekKey() = 0;
+    // Waits on the host until a key waits or `deadline` passes, whichever comes
+    // first, and says whether one waits: a program that polls for keys idles
+    // here instead of running flat out.
+    virtual bool waitForKey(std::chrono::steady_clock::time_point deadline) = 0;
 };
 
 // Keys typed in advance, for tests. When they run out the keyboard reports
@@ -40,9 +45,13 @@ class ScriptedKeyboard final : public Keyboard {
     // Called before every read, while the program waits, so that a test can
     // look at the screen the user would see.
     std::function<void()> beforeRead = [] {};
+    // Called at every bounded wait, which answers at once: a test can count the
+    // waits and type a key from here.
+    std::function<void()> whileWaiting = [] {};
 
     KeyCode readKey() override;
     std::optional<KeyCode> peekKey() override;
+    bool waitForKey(std::chrono::steady_clock::time_point deadline) override;
 
   private:
     std::deque<KeyCode> keys_;

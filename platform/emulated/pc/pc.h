@@ -8,6 +8,7 @@
 
 #include "platform/emulated/pc/cpu.h"
 #include "platform/emulated/pc/far_callbacks.h"
+#include "platform/emulated/pc/idle_polls.h"
 #include "platform/emulated/pc/keyboard.h"
 #include "platform/emulated/pc/pc_config.h"
 #include "platform/emulated/pc/real_mode_memory.h"
@@ -36,6 +37,7 @@ struct Pc {
     // watches it for Ctrl-Break while a program runs.
     Keyboard* keyboard = nullptr;
     TickClock timer;
+    IdlePolls idlePolls;
     Cpu cpu{*this};
 };
 

@@ -39,10 +39,14 @@ void TickClock::start(RealModeMemory& memory) {
     countTicks(memory, ticksSinceMidnight());
 }
 
-std::uint64_t TickClock::due() const {
+std::uint64_t TickClock::passed() const {
     double seconds = std::chrono::duration<double>(Clock::now() - origin_).count();
-    auto passed = static_cast<std::uint64_t>(seconds * ticksPerSecond) + ahead_;
-    return passed > taken_ ? passed - taken_ : 0;
+    return static_cast<std::uint64_t>(seconds * ticksPerSecond) + ahead_;
+}
+
+std::uint64_t TickClock::due() const {
+    std::uint64_t ticks = passed();
+    return ticks > taken_ ? ticks - taken_ : 0;
 }
 
 void TickClock::catchUp(RealModeMemory& memory) {
@@ -51,10 +55,23 @@ void TickClock::catchUp(RealModeMemory& memory) {
     take(ticks);
 }
 
-TickClock::Clock::time_point TickClock::nextTick() const {
+namespace {
+
+TickClock::Clock::time_point timeOfTick(TickClock::Clock::time_point origin, std::uint64_t tick,
+                                        std::uint64_t ahead) {
     auto offset = std::chrono::duration<double>(
-        (static_cast<double>(taken_ + 1) - static_cast<double>(ahead_)) / ticksPerSecond);
-    return origin_ + std::chrono::duration_cast<Clock::duration>(offset);
+        (static_cast<double>(tick) - static_cast<double>(ahead)) / ticksPerSecond);
+    return origin + std::chrono::duration_cast<TickClock::Clock::duration>(offset);
+}
+
+}  // namespace
+
+TickClock::Clock::time_point TickClock::nextTick() const {
+    return timeOfTick(origin_, taken_ + 1, ahead_);
+}
+
+TickClock::Clock::time_point TickClock::nextPassingTick() const {
+    return timeOfTick(origin_, passed() + 1, ahead_);
 }
 
 void installTimerInterrupt(Pc& pc) {

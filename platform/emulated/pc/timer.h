@@ -37,6 +37,8 @@ class TickClock {
     void start(RealModeMemory& memory);
     // Ticks that have passed and are not yet counted.
     std::uint64_t due() const;
+    // Ticks that have passed since the start, counted or not.
+    std::uint64_t passed() const;
     // `ticks` of those are dealt with (delivered or counted).
     void take(std::uint64_t ticks) { taken_ += ticks; }
     // Counts every due tick straight into the BIOS data area (for a service
@@ -44,6 +46,9 @@ class TickClock {
     void catchUp(RealModeMemory& memory);
     // When the next tick falls due.
     Clock::time_point nextTick() const;
+    // When the tick after those that have passed falls due, whether they are
+    // counted or not.
+    Clock::time_point nextPassingTick() const;
     // Makes `ticks` more due at once, as if time ran ahead: a test puts a tick
     // at a chosen place of a program.
     void runAhead(std::uint64_t ticks) { ahead_ += ticks; }

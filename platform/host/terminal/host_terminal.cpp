@@ -6,8 +6,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <thread>
 
 namespace platform::terminal {
 namespace {
@@ -115,7 +117,22 @@ void HostTerminal::flush() {
     write(renderer_.render(pc_, terminalSize()));
 }
 
-void HostTerminal::collectInput(bool wait) {
+namespace {
+
+// The poll timeout that ends at `deadline`: -1 for ever, rounded up so that a
+// wait does not end just before it and spin.
+int timeoutUntil(std::chrono::steady_clock::time_point deadline) {
+    using namespace std::chrono;
+    if (deadline == steady_clock::time_point::max()) return -1;
+    auto now = steady_clock::now();
+    if (deadline <= now) return 0;
+    auto left = ceil<milliseconds>(deadline - now).count();
+    return static_cast<int>(std::clamp<decltype(left)>(left, 0, 60'000));
+}
+
+}  // namespace
+
+void HostTerminal::collectInput(Clock::time_point deadline) {
     while (true) {
         if (interruptPending) {
             interruptPending = 0;
@@ -123,7 +140,8 @@ void HostTerminal::collectInput(bool wait) {
         }
         if (!keys_.empty() || inputEnded_) return;
         pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeUp[0], POLLIN, 0}};
-        int ready = ::poll(watched, wakeUp[0] >= 0 ? 2 : 1, wait ? -1 : 0);
+        int timeout = timeoutUntil(deadline);
+        int ready = ::poll(watched, wakeUp[0] >= 0 ? 2 : 1, timeout);
         if (ready < 0 && errno == EINTR) continue;
         if (ready < 0) {
             inputEnded_ = true;
@@ -134,7 +152,7 @@ void HostTerminal::collectInput(bool wait) {
             flush();  // the size may have changed
             continue;
         }
-        if (watched[0].revents == 0) return;  // nothing waiting, and not asked to wait
+        if (watched[0].revents == 0) return;  // nothing came before the deadline
         char bytes[256];
         ssize_t got = ::read(STDIN_FILENO, bytes, sizeof bytes);
         if (got < 0 && errno == EINTR) continue;
@@ -144,13 +162,13 @@ void HostTerminal::collectInput(bool wait) {
         }
         for (KeyCode key : decoder_.decode({bytes, static_cast<std::size_t>(got)}))
             keys_.push_back(key);
-        if (!wait) return;
+        if (timeout == 0) return;
     }
 }
 
 KeyCode HostTerminal::readKey() {
     flush();
-    collectInput(true);
+    collectInput(Clock::time_point::max());
     if (keys_.empty()) return ctrlBreakKey;  // input has ended
     KeyCode key = keys_.front();
     keys_.pop_front();
@@ -158,13 +176,23 @@ KeyCode HostTerminal::readKey() {
 }
 
 std::optional<KeyCode> HostTerminal::peekKey() {
-    collectInput(false);
+    collectInput(Clock::time_point::min());
     if (keys_.empty()) return std::nullopt;
     return keys_.front();
 }
 
+bool HostTerminal::waitForKey(Clock::time_point deadline) {
+    flush();
+    collectInput(deadline);
+    // Input that has ended brings no key: the wait still lasts, so that a
+    // program polling for one does not spin.
+    if (keys_.empty() && inputEnded_ && deadline != Clock::time_point::max())
+        std::this_thread::sleep_until(deadline);
+    return !keys_.empty();
+}
+
 void HostTerminal::poll() {
-    collectInput(false);
+    collectInput(Clock::time_point::min());
     flush();
 }
 

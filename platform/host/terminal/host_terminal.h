@@ -8,6 +8,7 @@
 
 #include <termios.h>
 
+#include <chrono>
 #include <deque>
 #include <optional>
 #include <string_view>
@@ -28,6 +29,7 @@ class HostTerminal final : public Keyboard {
 
     KeyCode readKey() override;
     std::optional<KeyCode> peekKey() override;
+    bool waitForKey(std::chrono::steady_clock::time_point deadline) override;
 
     // Sends what changed on the PC's screen.
     void flush();
@@ -42,8 +44,9 @@ class HostTerminal final : public Keyboard {
     void leave();
 
   private:
-    // Waits for input or a signal; `wait` false only looks.
-    void collectInput(bool wait);
+    using Clock = std::chrono::steady_clock;
+    // Waits for input or a signal until `deadline` (max: for ever; min: only looks).
+    void collectInput(Clock::time_point deadline);
     void write(std::string_view bytes);
     void enterRawMode();
     void restoreModes();
