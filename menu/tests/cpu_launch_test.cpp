@@ -155,10 +155,13 @@ TEST(ToolOnTheProcessor, CtrlBreakEndsAToolThatNeverEnds) {
         if (typed || !machine.shows("Looping until Ctrl-Break")) return;
         typed = true;
         machine.keys.press(0x2E03);
-        machine.keys.type("0\r");
+        machine.keys.type("x0\r");  // x answers the message that the tool was broken off
     };
+    bool told = false;
+    machine.keys.beforeRead = [&] { told = told || machine.shows("was ended by Ctrl-Break."); };
     machine.keys.type("5\r");
     EXPECT_EQ(machine.run(), 0);
+    EXPECT_TRUE(told);
     EXPECT_EQ(machine.shownAtLastRead(3, 20, 9), "Record 23");
     EXPECT_EQ(machine.dos->currentPsp, machine.menu->psp);
 }

@@ -249,6 +249,8 @@ TEST_F(ToolmenuRunsToolsInTmux, CtrlCEndsAToolThatNeverEnds) {
     type("5");
     ASSERT_TRUE(waitFor("Looping until Ctrl-Break")) << shown();
     press("C-c");
+    ASSERT_TRUE(waitFor("was ended by Ctrl-Break.")) << shown();
+    press("x");
     ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
     type("0");
     ASSERT_TRUE(waitFor("EXIT=0")) << shown();

@@ -34,7 +34,10 @@ void installDosRoutines(Dos& dos) {
                                     [&dos](Registers&) { throw ProgramEnded{dos.lastExitCode}; });
     dos.defaultCtrlBreak = rom.addInRom(
         "DOS Ctrl-Break handler",
-        [&dos](Registers& r) { terminateFromService(dos, r, 0, Termination::ctrlBreak); },
+        [&dos](Registers& r) {
+            tellEndedByCtrlBreak(dos);
+            terminateFromService(dos, r, 0, Termination::ctrlBreak);
+        },
         RomReturn::interruptReturn);
     dos.defaultCriticalError = rom.addInRom(
         "DOS critical error handler", [&dos](Registers& r) { r.setAl(askAbortRetryFail(dos, r)); },

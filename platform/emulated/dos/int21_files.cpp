@@ -199,10 +199,16 @@ void seekHandle(Dos& dos, Registers& r) {
         return succeed(r);
     }
     auto distance = static_cast<std::int32_t>(std::uint32_t{r.cx} << 16 | r.dx);
-    int whence = r.al() == 0 ? SEEK_SET : r.al() == 1 ? SEEK_CUR : SEEK_END;
     // From the start, the distance has no sign.
-    off_t offset = r.al() == 0 ? off_t{static_cast<std::uint32_t>(distance)} : off_t{distance};
-    off_t at = lseek(file->fd, offset, whence);
+    off_t base = 0;
+    if (r.al() == 1) base = lseek(file->fd, 0, SEEK_CUR);
+    if (r.al() == 2) base = lseek(file->fd, 0, SEEK_END);
+    if (base < 0) return fail(dos, r, kDosInvalidFunction);
+    off_t target = r.al() == 0 ? off_t{static_cast<std::uint32_t>(distance)} : base + distance;
+    // DOS keeps the pointer as 32 bits without a sign: a move before the start
+    // is no error, the pointer wraps to the top of that range, and a read
+    // there finds the end of the file.
+    off_t at = lseek(file->fd, off_t{static_cast<std::uint32_t>(target)}, SEEK_SET);
     if (at < 0) return fail(dos, r, kDosInvalidFunction);
     r.ax = static_cast<std::uint16_t>(at & 0xFFFF);
     r.dx = static_cast<std::uint16_t>((at >> 16) & 0xFFFF);

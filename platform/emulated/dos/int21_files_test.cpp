@@ -277,5 +277,20 @@ TEST_F(Files, DrivesAndFreeSpace) {
     EXPECT_EQ(m.int21(removable).ax, 1);
 }
 
+// DOS moves the pointer of a handle before the start of its file without an
+// error (from the position or the end); only a read or write there fails.
+TEST_F(Files, ASeekBeforeTheStartIsNoError) {
+    std::uint16_t handle = open(0x3C00, "SHORT.TXT");
+    m.put(bufferAt, "abc");
+    EXPECT_FALSE(onHandle(0x4000, handle, 3).carry);
+    struct Case {
+        std::uint16_t ax, cx, dx;
+    };
+    for (Case c : {Case{0x4201, 0xFFFF, 0xFFF0}, Case{0x4202, 0xFFFF, 0xFF00}}) {
+        Registers seek = onHandle(c.ax, handle, c.cx, c.dx);
+        EXPECT_FALSE(seek.carry) << std::hex << c.ax << ": error " << seek.ax;
+    }
+}
+
 }  // namespace
 }  // namespace platform::dos

@@ -87,7 +87,7 @@ Registers programEntryRegisters(FarAddress entry, FarAddress stack, std::uint16_
     r.ss = stack.segment;
     r.sp = stack.offset;
     r.ds = r.es = psp;
-    // What MS-DOS leaves in the others (AX: both FCB drives valid).
+    // What DOS leaves in the others (AX: both FCB drives valid).
     r.ax = 0x0000;
     r.bx = 0x0000;
     r.cx = 0x00FF;
@@ -117,6 +117,16 @@ void endProgramAfterFault(Dos& dos, const std::string& message) {
     showAtFoot(dos, name + " stopped: " + message + ".", "Press any key to return.");
     dos.keyboard.readKey();
     terminateProgram(dos, 0xFF, Termination::criticalError);
+}
+
+void tellEndedByCtrlBreak(Dos& dos) {
+    if (dos.currentPsp == dos.firstPsp) return;
+    std::uint16_t parent = dos.pc.memory.readWord(psp::field(dos.currentPsp, psp::parent));
+    if (parent != dos.firstPsp) return;
+    const LoadedProgram* program = loadedProgram(dos, dos.currentPsp);
+    std::string name = program != nullptr ? program->dosName : "The program";
+    showAtFoot(dos, name + " was ended by Ctrl-Break.", "Press any key to return.");
+    dos.keyboard.readKey();
 }
 
 VectorsKeptOverRun::VectorsKeptOverRun(Dos& dos) : dos_(dos) {

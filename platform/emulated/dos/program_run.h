@@ -28,6 +28,11 @@ Registers registersForParent(const Dos& dos, std::uint16_t ending, std::uint16_t
 // through DOS as if aborted.
 [[noreturn]] void endProgramAfterFault(Dos& dos, const std::string& message);
 
+// DOS's own Ctrl-Break handler is ending the running program: when the host
+// started it (a tool of the menu), the message at the foot of the screen and a
+// key, so that the user sees why the menu came back.
+void tellEndedByCtrlBreak(Dos& dos);
+
 // Around a run of programs started by host code: a vector that a program
 // changed and left pointing into memory that is free once it ended is set back
 // as it was before the run.

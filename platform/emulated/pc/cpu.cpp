@@ -144,10 +144,6 @@ struct Cpu::Engine {
     std::optional<std::uint32_t> stoppedBeforeBlock;  // the linear address of that block
     int interruptNumber = 0;
     int blocksBeforePoll = 0;  // a poll asked for at a later block (Cpu::pollAtBlock)
-    // The linear addresses of the block that ran last in this run of the processor.
-    struct {
-        std::uint32_t start = 0, end = 0;
-    } lastBlock;
 
     int depth = 0;       // processor loops under way, one per host call into real code
     Registers live;      // the registers at the last stop
@@ -183,34 +179,34 @@ struct Cpu::Engine {
     // A block whose hook stops the processor does not run, and Unicorn 2.0.1
     // leaves IP where it last wrote it back, an earlier place: the processor
     // must go on at the block (stoppedBeforeBlock), or it skips instructions.
-    //
-    // Right after an SS load the poll waits for the next block, which Unicorn
-    // makes of the one instruction that must run before any interrupt: the
-    // poll may raise one, and the program has set SS but not yet SP.
-    static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t size, void* self) {
+    static void onBlock(uc_engine* engine, std::uint64_t address, std::uint32_t, void* self) {
         auto& e = *static_cast<Engine*>(self);
         if (e.blocksBeforePoll > 0 && --e.blocksBeforePoll == 0) e.pacer->askPoll();
-        auto linear = static_cast<std::uint32_t>(address);
-        if (e.pacer->pollDue() && !e.followsStackSegmentLoad(linear)) {
-            e.stoppedBeforeBlock = linear;
-            uc_emu_stop(engine);
-            return;
-        }
-        e.lastBlock = {linear, linear + size};
+        if (e.pacer->pollDue()) [[unlikely]]
+            e.pollAt(engine, static_cast<std::uint32_t>(address));
     }
 
-    // Whether the block at `linear` comes straight after a block that ended
-    // by loading SS (such a load always ends a block).
+    // Right after an SS load the poll waits for the next block, which Unicorn
+    // makes of the one instruction that must run before any interrupt: the
+    // poll may raise one, and the program has set SS but not yet SP. Such a
+    // load always ends a block, so it is the last thing before a block that
+    // follows it. Bytes before a block entered by a jump may look like one too,
+    // which only puts the poll off by a block. Kept out of the block hook,
+    // which runs at every block.
+    [[gnu::noinline]] void pollAt(uc_engine* engine, std::uint32_t linear) {
+        if (followsStackSegmentLoad(linear)) return;
+        stoppedBeforeBlock = linear;
+        uc_emu_stop(engine);
+    }
+
     bool followsStackSegmentLoad(std::uint32_t linear) const {
-        if (lastBlock.end != linear || lastBlock.start == lastBlock.end) return false;
-        std::array<std::uint8_t, longestInstruction> tail{};
-        std::size_t count = std::min<std::size_t>(lastBlock.end - lastBlock.start, tail.size());
+        std::array<std::uint8_t, longestInstruction> before{};
         const std::uint8_t* bytes = pc.memory.data();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::uint32_t at = lastBlock.end - static_cast<std::uint32_t>(count - i);
-            tail[i] = bytes[at % RealModeMemory::size];  // above 1 MiB: the bottom again
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            std::uint32_t at = linear - static_cast<std::uint32_t>(before.size() - i);
+            before[i] = bytes[at % RealModeMemory::size];  // above 1 MiB: the bottom again
         }
-        return mayEndWithStackSegmentLoad(std::span(tail).first(count));
+        return mayEndWithStackSegmentLoad(before);
     }
 
     static void onInterrupt(uc_engine* engine, std::uint32_t number, void* self) {
@@ -325,7 +321,6 @@ struct Cpu::Engine {
         writeRegisters(r);
         stop = Stop::none;
         stoppedBeforeBlock.reset();
-        lastBlock = {};
         pacer->beginExecuting();
         uc_err error = uc_emu_start(uc, std::uint64_t{r.cs} * 16 + r.ip, neverReached, 0, 0);
         pacer->endExecuting();

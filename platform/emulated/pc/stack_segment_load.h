@@ -2,8 +2,9 @@
 // The x86 loads SS with MOV SS, r/m and POP SS, and takes no interrupt before
 // the instruction after either has run, so that a program can set SS and then
 // SP without an interrupt frame landing on a half-set stack. The processor
-// only sees where its translated blocks begin and end, and such a load always
-// ends a block: this tells from a block's last bytes whether it ended with one.
+// stops for the host only where a translated block begins, and such a load
+// always ends a block: this tells from the bytes before a block whether they
+// end with one.
 
 #include <cstddef>
 #include <cstdint>
