@@ -2,9 +2,9 @@
 
 namespace platform {
 
-SerialError::SerialError(int dosError, const std::string& reason)
-    : std::runtime_error(reason.empty() ? "serial device error " + std::to_string(dosError)
+SerialError::SerialError(int runtimeError, const std::string& reason)
+    : std::runtime_error(reason.empty() ? "serial device error " + std::to_string(runtimeError)
                                         : reason),
-      number(dosError) {}
+      number(runtimeError) {}
 
 }  // namespace platform

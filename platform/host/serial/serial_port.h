@@ -2,8 +2,9 @@
 // The PC's serial ports: the buffered device opened as "COM1:" or "COM2:" with
 // an option text, and the modem control and status registers behind them.
 //
-// Failing operations throw SerialError carrying the DOS error number the
-// device would have reported (24 time-out, 57 line error, 68 unavailable ...).
+// Failing operations throw SerialError carrying the run-time error number that
+// a program's I/O on the device reports (24 time-out, 57 line error, 68
+// unavailable ...): the numbers the link's error texts name, not DOS's.
 
 #include <chrono>
 #include <cstdint>
@@ -16,11 +17,11 @@ namespace platform {
 
 struct SerialError : std::runtime_error {
     // `reason` says, for the user, what failed on the host.
-    explicit SerialError(int dosError, const std::string& reason = {});
-    int number;  // DOS error number
+    explicit SerialError(int runtimeError, const std::string& reason = {});
+    int number;  // run-time error number
 };
 
-// DOS error numbers raised by the serial service.
+// Run-time error numbers raised by the serial service.
 namespace serial_errors {
 inline constexpr int deviceTimeout = 24;      // CTS, DSR or DCD stayed off
 inline constexpr int deviceIoError = 57;      // framing, overrun or break on the line

@@ -33,7 +33,7 @@ class SimulatedLine {
     // Characters that reach the PC's receive buffer `delay` from now.
     void deliver(std::string bytes, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
-    // The next read of the PC fails with this DOS error (57 line error, 69 lost characters).
+    // The next read of the PC fails with this run-time error (57 line error, 69 lost characters).
     void failNextRead(int dosError) { readError_ = dosError; }
     // The next `count` opens fail with `dosError`.
     void failOpens(int count, int dosError) {
