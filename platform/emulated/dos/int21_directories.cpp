@@ -69,10 +69,9 @@ void changeDirectory(Dos& dos, Registers& r) {
 // 47h: the current directory of drive DL (0 the current one) at DS:SI, 64
 // bytes at most, without drive and leading backslash.
 void currentDirectory(Dos& dos, Registers& r) {
-    int drive = r.dl() == 0 ? dos.currentDrive : r.dl() - 1;
-    if (drive < 0 || drive >= driveCount || !dos.config.driveDirectories[drive])
-        return fail(dos, r, kDosInvalidDrive);
-    std::string text = dos.services.currentDirectories[drive].substr(0, 63);
+    std::optional<int> drive = numberedDrive(dos, r.dl());
+    if (!drive) return fail(dos, r, kDosInvalidDrive);
+    std::string text = dos.services.currentDirectories[*drive].substr(0, 63);
     std::vector<std::uint8_t> bytes(text.begin(), text.end());
     bytes.push_back(0);
     dos.pc.memory.write({r.ds, r.si}, bytes);

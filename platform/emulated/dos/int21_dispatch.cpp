@@ -63,6 +63,13 @@ void serveInt2F(Dos& dos, Registers& r) {
 
 }  // namespace
 
+std::optional<int> numberedDrive(const Dos& dos, std::uint8_t number) {
+    int drive = number == 0 ? dos.currentDrive : number - 1;
+    if (drive < 0 || drive >= driveCount || !dos.config.driveDirectories[drive])
+        return std::nullopt;
+    return drive;
+}
+
 void succeed(Registers& r) {
     r.carry = false;
 }

@@ -13,6 +13,7 @@
 #include "platform/emulated/dos/file_times.h"
 #include "platform/emulated/dos/int21_services.h"
 #include "platform/host/files/dos_error.h"
+#include "platform/host/files/write_all.h"
 
 namespace platform::dos {
 namespace {
@@ -162,12 +163,10 @@ void writeHandle(Dos& dos, Registers& r) {
                 if (at < 0 || ftruncate(file->fd, at) != 0)
                     return fail(dos, r, hostError(errno, FileOperation::write));
             }
-            for (std::size_t done = 0; done < bytes.size();) {
-                ssize_t count = ::write(file->fd, bytes.data() + done, bytes.size() - done);
-                if (count < 0 && errno == EINTR) continue;
-                if (count < 0) return fail(dos, r, hostError(errno, FileOperation::write));
-                done += static_cast<std::size_t>(count);
-            }
+            if (int error =
+                    writeAll(file->fd, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+                error != 0)
+                return fail(dos, r, hostError(error, FileOperation::write));
             file->written = true;
             break;
         case DeviceName::console:
@@ -312,16 +311,14 @@ void ioctl(Dos& dos, Registers& r) {
             return succeed(r);
         }
         case 0x08: {
-            int drive = r.bl() == 0 ? dos.currentDrive : r.bl() - 1;
-            if (drive < 0 || drive >= driveCount || !dos.config.driveDirectories[drive])
-                return fail(dos, r, kDosInvalidDrive);
-            r.ax = drive < 2 ? 0 : 1;  // A: and B: are diskette drives
+            std::optional<int> drive = numberedDrive(dos, r.bl());
+            if (!drive) return fail(dos, r, kDosInvalidDrive);
+            r.ax = *drive < 2 ? 0 : 1;  // A: and B: are diskette drives
             return succeed(r);
         }
         case 0x0E: {
-            int drive = r.bl() == 0 ? dos.currentDrive : r.bl() - 1;
-            if (drive < 0 || drive >= driveCount || !dos.config.driveDirectories[drive])
-                return fail(dos, r, kDosInvalidDrive);
+            std::optional<int> drive = numberedDrive(dos, r.bl());
+            if (!drive) return fail(dos, r, kDosInvalidDrive);
             r.setAl(0);  // each drive has one letter
             return succeed(r);
         }

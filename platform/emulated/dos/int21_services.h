@@ -4,6 +4,8 @@
 // AX when a function fails. The INT 21h dispatcher hands each function to the
 // routine of its area.
 
+#include <optional>
+
 #include "platform/emulated/dos/dos.h"
 
 namespace platform::dos {
@@ -22,6 +24,10 @@ bool serveProcess(Dos& dos, Registers& registers);      // 00h, 31h, 48h-4Dh, 50
 bool serveSystem(Dos& dos,
                  Registers& registers);         // 25h, 2Ah-2Eh, 30h, 33h, 35h, 38h, 54h, 58h, 59h
 bool serveFcb(Dos& dos, Registers& registers);  // 0Fh, 10h, 14h, 29h
+
+// The drive that a function's drive number names (0 the current drive, 1 A:,
+// 2 B: ...), when it has a folder on the host; none for an invalid drive.
+std::optional<int> numberedDrive(const Dos& dos, std::uint8_t number);
 
 // A function's success (carry clear) or failure (carry set, AX the error,
 // which function 59h reports afterwards).

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <thread>
 
+#include "platform/host/files/write_all.h"
+
 namespace platform::terminal {
 namespace {
 
@@ -105,12 +107,8 @@ void HostTerminal::restoreModes() {
 }
 
 void HostTerminal::write(std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t written = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;  // the terminal has gone; nothing more can be shown
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    // A failure means the terminal has gone; nothing more can be shown.
+    [[maybe_unused]] int error = writeAll(STDOUT_FILENO, bytes);
 }
 
 void HostTerminal::flush() {
