@@ -6,6 +6,7 @@
 
 #include "platform/emulated/dos/dos.h"
 #include "platform/host/files/dos_error.h"
+#include "platform/host/files/dos_name.h"
 
 namespace platform::dos {
 namespace {
@@ -60,16 +61,9 @@ std::vector<std::string> splitParts(std::string_view text) {
 // The host entry of `directory` whose DOS name is `name`.
 std::optional<std::filesystem::path> findEntry(const std::filesystem::path& directory,
                                                const std::string& name) {
-    std::error_code error;
-    std::optional<std::filesystem::path> found;
-    for (std::filesystem::directory_iterator entries(directory, error), end;
-         !error && entries != end; entries.increment(error)) {
-        std::string hostName = entries->path().filename().string();
-        if (upperCased(hostName) != name) continue;
-        // Of names that differ only in case, the first in name order wins.
-        if (!found || hostName < found->filename().string()) found = entries->path();
-    }
-    return found;
+    std::optional<std::string> entry = entryInAnyCase(directory.string(), name);
+    if (!entry) return std::nullopt;
+    return directory / *entry;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
-// The first entry of `folder` (in byte order) named `name` in some case.
+}  // namespace
+
 std::optional<std::string> entryInAnyCase(const std::string& folder, std::string_view name) {
     DIR* listing = opendir(folder.empty() ? "." : folder.c_str());
     if (listing == nullptr) return std::nullopt;
@@ -37,8 +38,6 @@ std::optional<std::string> entryInAnyCase(const std::string& folder, std::string
     closedir(listing);
     return first;
 }
-
-}  // namespace
 
 std::string findDosName(std::string_view dosName) {
     std::string exact(dosName);
