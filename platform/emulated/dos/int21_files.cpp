@@ -12,6 +12,7 @@
 #include "platform/emulated/dos/console_io.h"
 #include "platform/emulated/dos/file_times.h"
 #include "platform/emulated/dos/int21_services.h"
+#include "platform/emulated/pc/idle_polls.h"
 #include "platform/host/files/dos_error.h"
 #include "platform/host/files/write_all.h"
 
@@ -300,8 +301,10 @@ void ioctl(Dos& dos, Registers& r) {
             OpenFile* file = fileOfHandle(dos, r.bx);
             if (file == nullptr) return fail(dos, r, kDosInvalidHandle);
             bool ready = true;
-            if (r.al() == 0x06 && file->device == DeviceName::console)
+            if (r.al() == 0x06 && file->device == DeviceName::console) {
                 ready = !dos.services.consoleLine.empty() || dos.keyboard.peekKey().has_value();
+                if (!ready) noteIdlePoll(dos.pc, dos.keyboard);  // a program waiting in a loop
+            }
             else if (r.al() == 0x06 && file->device == DeviceName::none) {
                 struct stat status {};
                 ready = fstat(file->fd, &status) == 0 &&

@@ -33,7 +33,7 @@ TEST_P(PollingTool, WaitsOnTheHostUntilItsKeyComes) {
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, PollingTool,
                          ::testing::Values("poll_bios.exe", "poll_status.exe", "poll_direct.exe",
-                                           "poll_idle.exe"));
+                                           "poll_idle.exe", "poll_ioctl.exe"));
 
 // A program that looks for a key now and then is never held up: the host
 // waits only once the polls without a key within one tick pass the limit.
