@@ -18,6 +18,23 @@ namespace {
 
 constexpr int kMostLinksFollowed = 40;
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// A large file starts on its way to the disk while the rest is still being
+// written, each time this much more is written, so that the flush before the
+// rename has only the last part left to wait for.
+constexpr off_t kWriteBackStep = off_t{4} << 20;
+
+// Asks the kernel to start writing the range out now, without waiting for it.
+// Only a hint: the flush in commit() is what makes the file last, and where
+// the host has no such request the flush does all of the work.
+void startWriteBack(int fd, off_t from, off_t length) {
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    (void)sync_file_range(fd, from, length, SYNC_FILE_RANGE_WRITE);
+#else
+    (void)fd;
+    (void)from;
+    (void)length;
+#endif
+}
 
 std::string folderOf(const std::string& path) {
     auto slash = path.rfind('/');
@@ -164,6 +181,7 @@ FileError ReplacingFile::createTemporary() {
     } while (fd_ < 0 && errno == EINTR);
     if (fd_ < 0) return hostFailure(FileOperation::open, target_);
     temporary_ = temporary;
+    written_ = handedToDisk_ = 0;
     // The replaced file's permissions carry over to its successor.
     if (replaces_) (void)fchmod(fd_, mode_);
     return {};
@@ -182,6 +200,12 @@ FileError ReplacingFile::write(std::string_view bytes) {
     if (fd_ < 0) return {kDosInvalidHandle, EBADF};
     if (int failed = writeAll(fd_, bytes))
         return hostFailure(FileOperation::write, target_, failed);
+    if (temporary_.empty()) return {};  // a device or pipe: nothing to flush
+    written_ += static_cast<off_t>(bytes.size());
+    if (written_ - handedToDisk_ >= kWriteBackStep) {
+        startWriteBack(fd_, handedToDisk_, written_ - handedToDisk_);
+        handedToDisk_ = written_;
+    }
     return {};
 }
 

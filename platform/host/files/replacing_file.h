@@ -62,6 +62,10 @@ class ReplacingFile {
     std::string target_;
     std::string temporary_;  // empty when writing a device directly
     int fd_ = -1;
+    // Bytes of the temporary file written so far, and how many of them the
+    // disk has been asked to take already (see write()).
+    off_t written_ = 0;
+    off_t handedToDisk_ = 0;
     bool replaces_ = false;  // a file of that name exists and is replaced
     mode_t mode_ = 0;        // its permissions, for its successor
 };
