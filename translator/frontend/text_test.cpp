@@ -42,5 +42,22 @@ TEST(Text, CaseOperations) {
     EXPECT_FALSE(sameText("\x85", "\xb7"));  // accented letters have no case here
 }
 
+// Every pair of byte values, in the eight-byte part of a text and in its
+// tail, compares as the upper-cased copies do.
+TEST(Text, SameTextAgreesWithUpperCaseForEveryByteAnywhere) {
+    const std::string base = "Nineteen characters";
+    for (std::size_t at : {0u, 5u, 7u, 8u, 15u, 16u, 18u}) {
+        for (int c = 0; c < 256; ++c) {
+            for (int d = 0; d < 256; ++d) {
+                std::string a = base, b = base;
+                a[at] = static_cast<char>(c);
+                b[at] = static_cast<char>(d);
+                ASSERT_EQ(sameText(a, b), upperCase(a) == upperCase(b))
+                    << at << " " << c << " " << d;
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace pelorin

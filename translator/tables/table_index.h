@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -23,14 +24,26 @@ inline bool sameName(std::string_view stored, std::string_view wanted) {
     return stored.size() == wanted.size() && sameText(stored, wanted);
 }
 
-// The hash of a name as upperCase would spell it (FNV-1a).
+// A hash under which names that sameText finds alike are alike: each byte
+// with its case bit cleared (which is what upper-casing a-z does, and leaves
+// every name its own but for a few signs), eight bytes at a time.
 inline std::uint64_t nameHash(std::string_view name) {
-    std::uint64_t hash = 14695981039346656037ULL;
-    for (char c : name) {
-        const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-        hash = (hash ^ static_cast<unsigned char>(upper)) * 1099511628211ULL;
+    constexpr std::uint64_t prime = 1099511628211ULL;
+    constexpr std::uint64_t noCaseBits = 0xDFDFDFDFDFDFDFDFULL;
+    std::uint64_t hash = 14695981039346656037ULL ^ name.size();
+    const char* bytes = name.data();
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        hash = (hash ^ (word & noCaseBits)) * prime;
+        hash ^= hash >> 29;
     }
-    return hash;
+    for (; i < name.size(); ++i) {
+        hash = (hash ^ (static_cast<unsigned char>(bytes[i]) & 0xDFU)) * prime;
+    }
+    // The probe starts from the low bits and the tag takes the high ones: both see every byte.
+    return hash ^ (hash >> 32);
 }
 
 class PositionIndex {

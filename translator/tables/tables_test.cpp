@@ -228,6 +228,15 @@ TEST(LongTables, AnswerLikeShortOnes) {
         variables.add("other" + std::to_string(i), false, TypeCode::point);
     EXPECT_FALSE(variables.contains("name5"));
     EXPECT_EQ(variables.typeOf("OTHER1999"), TypeCode::point);
+
+    // Names longer than eight characters, found in another case.
+    for (int i = 0; i < 100; ++i) words.add("Positioning_Step_" + std::to_string(i));
+    for (int i = 0; i < 100; ++i)
+        EXPECT_TRUE(words.contains("pOSITIONING_sTEP_" + std::to_string(i)));
+    EXPECT_FALSE(words.contains("Positioning_Step_100"));
+    EXPECT_FALSE(
+        words.contains("Positioning_Step\x7F"
+                       "1"));  // differs from '_' in the case bit only
 }
 
 TEST(SourceMarksTable, KeepsMarksOnlyWhileRecordingAndValuesOnlyWhenTheyAreNames) {
