@@ -34,6 +34,13 @@ std::string commandOutput(const std::string& command) {
     return output;
 }
 
+// The command's output without the line end after it.
+std::string outputLine(const std::string& command) {
+    std::string output = commandOutput(command);
+    while (!output.empty() && output.back() == '\n') output.pop_back();
+    return output;
+}
+
 std::string fileContents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -63,8 +70,7 @@ class ToolmenuInTmux : public ::testing::Test {
                      shellQuoted(program))
                         .c_str());
         serverPid = std::atoi(commandOutput(tmux() + "display-message -p '#{pid}'").c_str());
-        socketPath = commandOutput(tmux() + "display-message -p '#{socket_path}'");
-        while (!socketPath.empty() && socketPath.back() == '\n') socketPath.pop_back();
+        socketPath = outputLine(tmux() + "display-message -p '#{socket_path}'");
     }
     // The test's own tmux server, stopped by its process id.
     void TearDown() override {
@@ -108,6 +114,19 @@ class ToolmenuInTmux : public ::testing::Test {
         std::system((tmux() + "send-keys Enter").c_str());
     }
     void press(const std::string& key) const { std::system((tmux() + "send-keys " + key).c_str()); }
+    // SIGTERM to toolmenu itself, the child of the pane's shell.
+    void terminateMenu() const {
+        const std::string pane = outputLine(tmux() + "display-message -p '#{pane_pid}'");
+        const std::string menuPid = outputLine("pgrep -P " + pane);
+        ASSERT_FALSE(menuPid.empty());
+        std::system(("kill -TERM " + menuPid).c_str());
+    }
+    // After a tool: the menu's later screen, and choice 0 ends it well.
+    void backInTheMenuChoiceZeroEnds() const {
+        ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
+        type("0");
+        ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+    }
     std::string shown() const {
         std::string all;
         for (const std::string& row : screen()) all += row + "\n";
@@ -194,12 +213,7 @@ TEST_F(ToolmenuWithASlowRunner, KeepsTheMenuOnTheScreenAndSigtermEndsTheRunnerTo
     runner.erase(runner.find_last_not_of("\n") + 1);
     EXPECT_TRUE(waitFor("Fixture loading")) << "record 14 stays while the tool runs\n" << shown();
     EXPECT_NE(shown().find("FIXTURE FIRST TITLE"), std::string::npos) << shown();
-    std::string pane = commandOutput(tmux() + "display-message -p '#{pane_pid}'");
-    pane.erase(pane.find_last_not_of("\n") + 1);
-    std::string menuPid = commandOutput("pgrep -P " + pane);
-    menuPid.erase(menuPid.find_last_not_of("\n") + 1);
-    ASSERT_FALSE(menuPid.empty());
-    std::system(("kill -TERM " + menuPid).c_str());
+    terminateMenu();
     EXPECT_TRUE(waitFor("EXIT=143 icanon")) << "the terminal restored\n" << shown();
     EXPECT_TRUE(processEnds(runner)) << "the runner " << runner << " is still running";
 }
@@ -239,9 +253,7 @@ TEST_F(ToolmenuRunsToolsInTmux, AToolShowsItsScreenTakesKeysAndTheMenuComesBack)
     ASSERT_TRUE(waitFor("You typed: hello")) << shown();
     ASSERT_TRUE(waitFor("Press a key to return.")) << shown();
     press("x");
-    ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
-    type("0");
-    ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+    backInTheMenuChoiceZeroEnds();
 }
 
 TEST_F(ToolmenuRunsToolsInTmux, CtrlCEndsAToolThatNeverEnds) {
@@ -251,21 +263,14 @@ TEST_F(ToolmenuRunsToolsInTmux, CtrlCEndsAToolThatNeverEnds) {
     press("C-c");
     ASSERT_TRUE(waitFor("was ended by Ctrl-Break.")) << shown();
     press("x");
-    ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
-    type("0");
-    ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+    backInTheMenuChoiceZeroEnds();
 }
 
 TEST_F(ToolmenuRunsToolsInTmux, SigtermWhileAToolRunsEndsTheMenuAndRestoresTheTerminal) {
     ASSERT_TRUE(waitFor("FIXTURE FIRST TITLE")) << shown();
     type("5");
     ASSERT_TRUE(waitFor("Looping until Ctrl-Break")) << shown();
-    std::string pane = commandOutput(tmux() + "display-message -p '#{pane_pid}'");
-    pane.erase(pane.find_last_not_of("\n") + 1);
-    std::string menuPid = commandOutput("pgrep -P " + pane);
-    menuPid.erase(menuPid.find_last_not_of("\n") + 1);
-    ASSERT_FALSE(menuPid.empty());
-    std::system(("kill -TERM " + menuPid).c_str());
+    terminateMenu();
     EXPECT_TRUE(waitFor("EXIT=143 icanon")) << shown();
 }
 
@@ -275,9 +280,7 @@ TEST_F(ToolmenuRunsToolsInTmux, AFaultShowsAMessageAtTheFootAndTheMenuComesBack)
     ASSERT_TRUE(waitFor("C:\\TARSO.EXE stopped: divide error")) << shown();
     EXPECT_NE(screen()[24].find("Press any key to return."), std::string::npos) << shown();
     press("Space");
-    ASSERT_TRUE(waitFor("FIXTURE LATER TITLE")) << shown();
-    type("0");
-    ASSERT_TRUE(waitFor("EXIT=0")) << shown();
+    backInTheMenuChoiceZeroEnds();
 }
 
 }  // namespace

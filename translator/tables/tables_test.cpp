@@ -234,9 +234,8 @@ TEST(LongTables, AnswerLikeShortOnes) {
     for (int i = 0; i < 100; ++i)
         EXPECT_TRUE(words.contains("pOSITIONING_sTEP_" + std::to_string(i)));
     EXPECT_FALSE(words.contains("Positioning_Step_100"));
-    EXPECT_FALSE(
-        words.contains("Positioning_Step\x7F"
-                       "1"));  // differs from '_' in the case bit only
+    const std::string caseBitApart = std::string("Positioning_Step") + '\x7F' + "1";
+    EXPECT_FALSE(words.contains(caseBitApart));  // '_' and 7Fh differ in the case bit only
 }
 
 TEST(SourceMarksTable, KeepsMarksOnlyWhileRecordingAndValuesOnlyWhenTheyAreNames) {

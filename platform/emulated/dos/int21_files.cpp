@@ -304,8 +304,7 @@ void ioctl(Dos& dos, Registers& r) {
             if (r.al() == 0x06 && file->device == DeviceName::console) {
                 ready = !dos.services.consoleLine.empty() || dos.keyboard.peekKey().has_value();
                 if (!ready) noteIdlePoll(dos.pc, dos.keyboard);  // a program waiting in a loop
-            }
-            else if (r.al() == 0x06 && file->device == DeviceName::none) {
+            } else if (r.al() == 0x06 && file->device == DeviceName::none) {
                 struct stat status {};
                 ready = fstat(file->fd, &status) == 0 &&
                         lseek(file->fd, 0, SEEK_CUR) < status.st_size;  // not at the end

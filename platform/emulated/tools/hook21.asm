@@ -7,21 +7,11 @@
 start:
     push cs
     pop ds
-    mov ax, 0x3521
-    int 0x21
-    mov [old21], bx
-    mov [old21 + 2], es
-    mov dx, counting_handler
-    mov ax, 0x2521
-    int 0x21
+    HOOK 0x21, counting_handler, old21
     PRINT line1
     PRINT line2
     PRINT line3
-    push ds
-    lds dx, [old21]
-    mov ax, 0x2521
-    int 0x21
-    pop ds
+    UNHOOK 0x21, old21
     mov al, [cs:count]
     mov ah, 0x4C
     int 0x21

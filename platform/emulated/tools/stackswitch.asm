@@ -7,6 +7,7 @@
 ; MOV SS, reg, POP SS and MOV SS, mem with a segment prefix and a displacement.
 ; Ends with 0 when the guards are whole and INT 1Ch came at least once a
 ; switch, 1 when a guard was hit, 2 when ticks went missing.
+%include "dos.inc"
     org 0x100
 %ifndef ROUNDS
 %define ROUNDS 40
@@ -30,13 +31,7 @@ GUARD equ 0x5AA5
     mov di, stacks + B_TOP - 6
     rep stosw
 
-    mov ax, 0x351C
-    int 0x21
-    mov [old1c], bx
-    mov [old1c + 2], es
-    mov dx, tick_handler
-    mov ax, 0x251C
-    int 0x21
+    HOOK 0x1C, tick_handler, old1c
     mov [dos_sp], sp
     sti
 
@@ -71,11 +66,7 @@ GUARD equ 0x5AA5
     mov ss, ax
     mov sp, [dos_sp]
     sti
-    push ds
-    lds dx, [old1c]
-    mov ax, 0x251C
-    int 0x21
-    pop ds
+    UNHOOK 0x1C, old1c
     mov al, 1
     mov di, stacks + 0x200 + A_TOP - 6
     call guards_whole

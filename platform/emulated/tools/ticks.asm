@@ -15,13 +15,7 @@ start:
     mov es, ax
     mov ax, [es:0x6C]
     mov [bios_start], ax
-    mov ax, 0x351C
-    int 0x21
-    mov [old1c], bx
-    mov [old1c + 2], es
-    mov dx, tick_handler
-    mov ax, 0x251C
-    int 0x21
+    HOOK 0x1C, tick_handler, old1c
     mov ax, 0x40
     mov es, ax
     sti
@@ -32,11 +26,7 @@ start:
     mov ax, [es:0x6C]
     sub ax, [bios_start]
     mov [bios_ticks], al
-    push ds
-    lds dx, [old1c]
-    mov ax, 0x251C
-    int 0x21
-    pop ds
+    UNHOOK 0x1C, old1c
     PRINT done
     mov al, [bios_ticks]
     mov ah, 0x4C
